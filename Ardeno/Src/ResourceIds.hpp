@@ -1,0 +1,28 @@
+// Every resource number the add-on uses: string lists, menus, dialogs and palettes.
+#pragma once
+
+// String lists
+constexpr short AddOnInfoStrListId   = 32000;   // 1 name, 2 description
+constexpr short PagesStrListId       = 120;     // page addresses and texts of the pages
+constexpr short MessagesStrListId    = 130;     // texts of the product commands
+constexpr short ErrorsStrListId      = 133;     // error and warning texts
+constexpr short UpdateStrListId      = 134;     // the update prompt
+
+// Menus (item 1 is the command) and their status-bar prompts
+constexpr short PlaceTilesMenuId       = 32501;
+constexpr short PlaceAccessoriesMenuId = 32502;
+constexpr short DeleteAccessoriesMenuId = 32503;
+constexpr short CutLossMenuId          = 32504;
+constexpr short EditTilesMenuId        = 32506;
+constexpr short PlaceTilesPromptId       = 32511;
+constexpr short PlaceAccessoriesPromptId = 32512;
+constexpr short DeleteAccessoriesPromptId = 32513;
+constexpr short CutLossPromptId          = 32514;
+constexpr short EditTilesPromptId        = 32516;
+
+// Dialogs and palettes
+constexpr short RoofMaterialWarningDialogId = 32510;
+constexpr short EdgeReviewPaletteId         = 32601;
+constexpr short TilePageDialogId            = 32602;
+constexpr short AccessoryPageDialogId       = 32603;
+constexpr short CutLossDialogId             = 32604;

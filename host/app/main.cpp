@@ -1,0 +1,78 @@
+// ardeno-host: loads the add-on bundle, opens a project and plays a session.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <climits>
+
+#include "addon/AddOn.hpp"
+#include "menus/MenuRegistry.hpp"
+#include "report/ReportWindow.hpp"
+#include "resources/ResourceStore.hpp"
+
+
+namespace {
+
+// The bundle built beside the host: <folder of ardeno-host>/Ardeno.bundle.
+std::string DefaultBundleDir ()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink ("/proc/self/exe", path, sizeof (path) - 1);
+    if (n <= 0)
+        return "Ardeno.bundle";
+    std::string exe (path, static_cast<size_t> (n));
+    return exe.substr (0, exe.find_last_of ('/')) + "/Ardeno.bundle";
+}
+
+void PrintUsage ()
+{
+    std::fprintf (stderr, "usage: ardeno-host PROJECT.json [--session SESSION.json] [--out RESULT.json] [--bundle DIR]\n");
+}
+
+void PrintRegistration ()
+{
+    const API_EnvirParams& envir = host::TheAddOn ().Environment ();
+    std::printf ("Add-on: %s\n", envir.addOnInfo.name.ToUTF8 ().c_str ());
+    std::printf ("Description: %s\n", envir.addOnInfo.description.ToUTF8 ().c_str ());
+    std::printf ("Menu commands:\n");
+    for (const host::MenuCommand& c : host::Menus ().Commands ()) {
+        std::string text, prompt;
+        host::Resources ().GetIndString (c.menuResID, 1, text);
+        host::Resources ().GetIndString (c.promptResID, 1, prompt);
+        std::printf ("  %d  %-28s flags %u%s  prompt \"%s\"\n", c.menuResID, text.c_str (), c.registrationFlags,
+                     (c.registrationFlags & MenuFlag_SeparatorBefore) != 0 ? " (separator before)" : "", prompt.c_str ());
+    }
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    std::string projectPath, sessionPath, outPath, bundleDir = DefaultBundleDir ();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--session" || arg == "--out" || arg == "--bundle") && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (arg == "--session") sessionPath = value;
+            else if (arg == "--out") outPath = value;
+            else bundleDir = value;
+        } else if (!arg.empty () && arg[0] != '-' && projectPath.empty ()) {
+            projectPath = arg;
+        } else {
+            PrintUsage ();
+            return 2;
+        }
+    }
+    if (projectPath.empty ()) {
+        PrintUsage ();
+        return 2;
+    }
+
+    std::string error;
+    if (!host::TheAddOn ().Load (bundleDir, error)) {
+        std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
+        return 1;
+    }
+    PrintRegistration ();
+    host::TheAddOn ().Unload ();
+    return 0;
+}

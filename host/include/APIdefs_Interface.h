@@ -1,0 +1,56 @@
+// Add-on identity, menus, resources, undo and the report window.
+#pragma once
+
+#include "APIdefs_Base.h"
+
+typedef Int32 GSResModule;
+constexpr GSResModule ACAPI_OwnResModule = 1;
+
+enum API_AddonType : Int32 {
+    APIAddon_Unknown   = 0,
+    APIAddon_DontRegister = 1,
+    APIAddon_Preload   = 2,
+    APIAddon_Normal    = 3
+};
+
+struct API_AddOnInfo {
+    GS::UniString name;
+    GS::UniString description;
+};
+
+struct API_ServerApplicationInfo {
+    Int32         mainVersion;
+    Int32         releaseVersion;
+    Int32         buildNum;
+    GS::UniString platform;     // first text field: the language/market code, e.g. "INT"
+    GS::UniString language;
+};
+
+struct API_EnvirParams {
+    API_AddOnInfo             addOnInfo;
+    API_ServerApplicationInfo serverInfo;
+};
+
+// ---------------------------------------------------------------- menus
+typedef Int32 APIMenuCodeID;
+constexpr APIMenuCodeID MenuCode_UserDef = 0;
+
+typedef UInt32 GSFlags;
+constexpr GSFlags MenuFlag_Default      = 0x0000;
+constexpr GSFlags MenuFlag_SeparatorBefore = 0x0001;
+constexpr GSFlags MenuFlag_SeparatorAfter  = 0x0002;
+
+constexpr GSFlags API_MenuItemDisabled = 0x00000001;
+constexpr GSFlags API_MenuItemChecked  = 0x00000002;
+
+struct API_MenuItemRef {
+    Int16 menuResID;
+    Int32 itemIndex;
+};
+
+struct API_MenuParams {
+    API_MenuItemRef menuItemRef;
+    Int32           filler[4];
+};
+
+typedef GSErrCode (*APIMenuCommandProc) (const API_MenuParams* menuParams);

@@ -1,0 +1,91 @@
+#include "addon/AddOn.hpp"
+
+#include <dlfcn.h>
+
+#include "api/FunctionTable.hpp"
+#include "resources/ResourceStore.hpp"
+
+namespace host {
+
+namespace {
+typedef GSErrCode (*GetExportedFuncAddrsProc) (AddOnEntryPoints*);
+typedef GSErrCode (*SetImportedFuncAddrsProc) (const HostFunctionTable*);
+}
+
+bool AddOn::Load (const std::string& dir, std::string& error)
+{
+    bundleDir = dir;
+    libraryPath = dir + "/libArdeno.so";
+    if (!Resources ().LoadFolder (dir + "/Resources", error))
+        return false;
+    handle = dlopen (libraryPath.c_str (), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        error = std::string ("cannot load the add-on: ") + dlerror ();
+        return false;
+    }
+    auto getExported = reinterpret_cast<GetExportedFuncAddrsProc> (dlsym (handle, "GetExportedFuncAddrs"));
+    auto setImported = reinterpret_cast<SetImportedFuncAddrsProc> (dlsym (handle, "SetImportedFuncAddrs"));
+    if (getExported == nullptr || setImported == nullptr) {
+        error = libraryPath + ": the add-on exports no glue functions";
+        Unload ();
+        return false;
+    }
+    if (getExported (&entries) != NoError || setImported (&GetFunctionTable ()) != NoError) {
+        error = libraryPath + ": the glue refused to bind";
+        Unload ();
+        return false;
+    }
+    return Start (error);
+}
+
+bool AddOn::StartLinked (const AddOnEntryPoints& linkedEntries, const std::string& dir, std::string& error)
+{
+    bundleDir = dir;
+    libraryPath = dir + "/libArdeno.so";
+    Resources ().Clear ();
+    if (!Resources ().LoadFolder (dir + "/Resources", error))
+        return false;
+    entries = linkedEntries;
+    linkedIn = true;
+    return Start (error);
+}
+
+bool AddOn::Start (std::string& error)
+{
+    envir = API_EnvirParams ();
+    type = entries.checkEnvironment (&envir);
+    if (type == APIAddon_DontRegister || type == APIAddon_Unknown) {
+        error = "the add-on declined to load (CheckEnvironment answered " + std::to_string (type) + ")";
+        return false;
+    }
+    registerResult = entries.registerInterface ();
+    if (registerResult != NoError) {
+        error = "RegisterInterface failed with code " + std::to_string (registerResult);
+        return false;
+    }
+    initializeResult = entries.initialize ();
+    if (initializeResult != NoError) {
+        error = "Initialize failed with code " + std::to_string (initializeResult);
+        return false;
+    }
+    return true;
+}
+
+void AddOn::Unload ()
+{
+    if (entries.freeData != nullptr)
+        entries.freeData ();
+    entries = AddOnEntryPoints ();
+    if (handle != nullptr)
+        dlclose (handle);
+    handle = nullptr;
+    linkedIn = false;
+}
+
+AddOn& TheAddOn ()
+{
+    static AddOn addOn;
+    return addOn;
+}
+
+} // namespace host

@@ -1,0 +1,86 @@
+// Add-on identity, resources, report window and keep-in-memory.
+#include "api/HostImpl.hpp"
+
+#include <cstring>
+
+#include "addon/AddOn.hpp"
+#include "report/ReportWindow.hpp"
+#include "resources/ResourceStore.hpp"
+
+namespace HostImpl {
+
+GSErrCode ACAPI_GetOwnLocation (IO::Location* ownFileLoc)
+{
+    if (ownFileLoc == nullptr)
+        return APIERR_BADPARS;
+    *ownFileLoc = IO::Location (host::TheAddOn ().LibraryPath ().c_str ());
+    return NoError;
+}
+
+GSResModule ACAPI_GetOwnResModule ()
+{
+    return ACAPI_OwnResModule;
+}
+
+// The host copies a resource text of at most 255 bytes (with its terminating zero),
+// in the host's default character code.
+bool ACAPI_Resource_GetLocStr (char* str, short resID, short index, GSResModule)
+{
+    std::string text;
+    if (str == nullptr || !host::Resources ().GetIndString (resID, index, text))
+        return false;
+    std::string bytes = GS::UniString::FromUTF8 (text).ToCStr (CC_UTF8).Get ();
+    size_t n = std::min<size_t> (bytes.size (), 255 - 1);
+    std::memcpy (str, bytes.data (), n);
+    str[n] = '\0';
+    return true;
+}
+
+bool ACAPI_Resource_GetLocUStr (GS::uchar_t* str, short resID, short index, GSResModule)
+{
+    std::string text;
+    if (str == nullptr || !host::Resources ().GetIndString (resID, index, text))
+        return false;
+    std::u16string units = UTF8ToUTF16 (text);
+    size_t n = std::min<size_t> (units.size (), 255 - 1);
+    std::copy (units.begin (), units.begin () + static_cast<long> (n), str);
+    str[n] = 0;
+    return true;
+}
+
+GSErrCode RSGetIndString (GS::UniString* str, short resID, Int32 index, GSResModule)
+{
+    std::string text;
+    if (str == nullptr)
+        return APIERR_BADPARS;
+    if (!host::Resources ().GetIndString (resID, index, text))
+        return APIERR_BADID;
+    *str = GS::UniString::FromUTF8 (text);
+    return NoError;
+}
+
+GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDial)
+{
+    host::Reports ().Write (text.ToUTF8 (), withDial);
+    return NoError;
+}
+
+GSErrCode ACAPI_KeepInMemory (bool keepIt)
+{
+    host::TheAddOn ().SetKeepInMemory (keepIt);
+    return NoError;
+}
+
+GSErrCode ACAPI_AddOnIdentification_Application (API_ServerApplicationInfo* info)
+{
+    if (info == nullptr)
+        return APIERR_BADPARS;
+    info->mainVersion = 27;
+    info->releaseVersion = 0;
+    info->buildNum = 5000;
+    info->platform = "INT";
+    info->language = "INT";
+    return NoError;
+}
+
+} // namespace HostImpl

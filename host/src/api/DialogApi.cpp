@@ -1,0 +1,56 @@
+// The dialog library.
+#include "api/HostImpl.hpp"
+#include "dialogs/DialogDriver.hpp"
+
+namespace HostImpl {
+
+short DGModalDialog (GSResModule, short resID, GSResModule, DGDialCallBack dCallBack, DGUserData userData)
+{
+    return host::Dialogs ().RunModal (resID, dCallBack, userData);
+}
+
+short DGModelessInit (GSResModule, short resID, GSResModule, DGDialCallBack dCallBack, DGUserData userData, short)
+{
+    return host::Dialogs ().OpenPalette (resID, dCallBack, userData);
+}
+
+void DGModelessClose (short dialID)
+{
+    host::Dialogs ().ClosePalette (dialID);
+}
+
+bool DGIsModelessDialogVisible (short dialID)
+{
+    host::Palette* p = host::Dialogs ().FindPalette (dialID);
+    if (p == nullptr)
+        p = host::Dialogs ().FindPaletteByRes (dialID);
+    return p != nullptr && p->visible;
+}
+
+short DGAlert (short alertType, const GS::UniString& title, const GS::UniString& largeText, const GS::UniString& smallText,
+               const GS::UniString& button1, const GS::UniString& button2, const GS::UniString& button3)
+{
+    std::vector<std::string> buttons;
+    for (const GS::UniString* b : {&button1, &button2, &button3})
+        if (!b->IsEmpty ())
+            buttons.push_back (b->ToUTF8 ());
+    return host::Dialogs ().Alert (alertType, title.ToUTF8 (), largeText.ToUTF8 (), smallText.ToUTF8 (), buttons);
+}
+
+void DGSetItemText (short dialID, short item, const GS::UniString& text)
+{
+    host::Dialogs ().SetItemText (dialID, item, text.ToUTF8 ());
+}
+
+GS::UniString DGGetItemText (short dialID, short item)
+{
+    return GS::UniString::FromUTF8 (host::Dialogs ().GetItemText (dialID, item));
+}
+
+void DGSetItemValLong (short dialID, short item, Int32 value) { host::Dialogs ().SetItemValue (dialID, item, value); }
+Int32 DGGetItemValLong (short dialID, short item) { return static_cast<Int32> (host::Dialogs ().GetItemValue (dialID, item)); }
+void DGSetItemValDouble (short dialID, short item, double value) { host::Dialogs ().SetItemValue (dialID, item, value); }
+double DGGetItemValDouble (short dialID, short item) { return host::Dialogs ().GetItemValue (dialID, item); }
+void DGResetDialogRectangles () {}
+
+} // namespace HostImpl

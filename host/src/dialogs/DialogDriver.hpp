@@ -1,0 +1,90 @@
+// Runs the add-on's native dialogs, palettes and alerts. Nobody sits at the screen:
+// the session's scripted answers stand in for the user, with sensible defaults.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+#include "ACAPinc.h"
+
+namespace host {
+
+// What the user does in one modal dialog: set item values, then click an item.
+struct DialogAnswer {
+    int dialogId = 0;                        // 0: whichever dialog comes next
+    std::map<int, std::string> texts;        // item -> text to type
+    std::map<int, double> values;            // item -> number to type
+    int click = 1;                           // the item clicked to close it
+};
+
+struct ShownAlert {
+    short type;
+    std::string title, large, small;
+    std::vector<std::string> buttons;
+    short answer;
+};
+
+struct ShownDialog {
+    int resId;
+    std::map<int, std::string> itemTexts;   // texts the add-on set while it was open
+    short result;
+};
+
+struct Palette {
+    short dialId;
+    int resId;
+    DGDialCallBack handler;
+    DGUserData userData;
+    bool visible;
+    std::map<int, std::string> itemTexts;
+    std::map<int, double> itemValues;
+};
+
+class DialogDriver {
+public:
+    void QueueDialogAnswer (const DialogAnswer& answer) { dialogAnswers.push_back (answer); }
+    void QueueAlertAnswer (short button) { alertAnswers.push_back (button); }
+    void Reset ();
+
+    short RunModal (int resId, DGDialCallBack handler, DGUserData userData);
+    short Alert (short type, const std::string& title, const std::string& large, const std::string& small,
+                 const std::vector<std::string>& buttons);
+
+    short OpenPalette (int resId, DGDialCallBack handler, DGUserData userData);
+    void ClosePalette (short dialId);
+    Palette* FindPalette (short dialId);
+    Palette* FindPaletteByRes (int resId);
+    // A click of the user in an open palette.
+    short ClickPalette (short dialId, short item);
+
+    void SetItemText (short dialId, short item, const std::string& text);
+    std::string GetItemText (short dialId, short item) const;
+    void SetItemValue (short dialId, short item, double value);
+    double GetItemValue (short dialId, short item) const;
+
+    const std::vector<ShownAlert>& Alerts () const { return alerts; }
+    const std::vector<ShownDialog>& Dialogs () const { return dialogs; }
+
+private:
+    struct OpenModal {
+        short dialId;
+        int resId;
+        std::map<int, std::string> texts;
+        std::map<int, double> values;
+    };
+    OpenModal* FindModal (short dialId);
+    const OpenModal* FindModal (short dialId) const;
+
+    std::deque<DialogAnswer> dialogAnswers;
+    std::deque<short> alertAnswers;
+    std::vector<ShownAlert> alerts;
+    std::vector<ShownDialog> dialogs;
+    std::vector<OpenModal> modalStack;
+    std::vector<Palette> palettes;
+    short nextDialId = 100;
+};
+
+DialogDriver& Dialogs ();
+
+} // namespace host

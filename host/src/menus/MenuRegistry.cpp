@@ -1,0 +1,53 @@
+#include "menus/MenuRegistry.hpp"
+
+#include "resources/ResourceStore.hpp"
+
+namespace host {
+
+GSErrCode MenuRegistry::Register (short menuResID, short promptResID, APIMenuCodeID code, GSFlags flags)
+{
+    if (failRegistrationAt >= 0 && registrations++ == failRegistrationAt)
+        return APIERR_GENERAL;
+    if (Resources ().Find ("STR#", menuResID) == nullptr)
+        return APIERR_BADID;
+    if (Find (menuResID) != nullptr)
+        return APIERR_REFUSEDCMD;
+    commands.push_back ({menuResID, promptResID, code, flags});
+    return NoError;
+}
+
+GSErrCode MenuRegistry::InstallHandler (short menuResID, APIMenuCommandProc handler)
+{
+    MenuCommand* command = Find (menuResID);
+    if (command == nullptr)
+        return APIERR_BADID;
+    command->handler = handler;
+    return NoError;
+}
+
+MenuCommand* MenuRegistry::Find (short menuResID)
+{
+    for (MenuCommand& c : commands)
+        if (c.menuResID == menuResID)
+            return &c;
+    return nullptr;
+}
+
+GSErrCode MenuRegistry::Run (short menuResID, Int32 itemIndex)
+{
+    MenuCommand* command = Find (menuResID);
+    if (command == nullptr || command->handler == nullptr)
+        return APIERR_BADID;
+    API_MenuParams params {};
+    params.menuItemRef.menuResID = menuResID;
+    params.menuItemRef.itemIndex = itemIndex;
+    return command->handler (&params);
+}
+
+MenuRegistry& Menus ()
+{
+    static MenuRegistry registry;
+    return registry;
+}
+
+} // namespace host

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Runs every scenario of tests/scenarios: a project, a session and the expected outcome.
+
+A scenario is a folder with project.json, an optional session.json and expect.json.
+expect.json lists texts that the host's output must contain ("stdout_contains"),
+texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
+and checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
+or {"path": ..., "count": n}).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def lookup(doc, path):
+    cur = doc
+    for part in path.replace("]", "").replace("[", ".").split("."):
+        if part == "":
+            continue
+        cur = cur[int(part)] if isinstance(cur, list) else cur[part]
+    return cur
+
+
+def run_one(folder, host, bundle):
+    expect = json.load(open(os.path.join(folder, "expect.json")))
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "result.json")
+        cmd = [host, os.path.join(folder, "project.json"), "--bundle", bundle, "--out", out]
+        session = os.path.join(folder, "session.json")
+        if os.path.exists(session):
+            cmd += ["--session", session]
+        proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        problems = []
+        if proc.returncode != expect.get("exit_code", 0):
+            problems.append("exit code %d, expected %d" % (proc.returncode, expect.get("exit_code", 0)))
+        output = proc.stdout + proc.stderr
+        for text in expect.get("stdout_contains", []):
+            if text not in output:
+                problems.append("output lacks: %r" % text)
+        for text in expect.get("stdout_lacks", []):
+            if text in output:
+                problems.append("output has: %r" % text)
+        if expect.get("result"):
+            if not os.path.exists(out):
+                problems.append("no result project written")
+            else:
+                doc = json.load(open(out))
+                for check in expect["result"]:
+                    try:
+                        value = lookup(doc, check["path"])
+                    except (KeyError, IndexError, ValueError, TypeError):
+                        problems.append("result has no %s" % check["path"])
+                        continue
+                    if "equals" in check and value != check["equals"]:
+                        problems.append("%s is %r, expected %r" % (check["path"], value, check["equals"]))
+                    if "count" in check and len(value) != check["count"]:
+                        problems.append("%s has %d entries, expected %d" % (check["path"], len(value), check["count"]))
+        return problems, output
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--host", required=True)
+    ap.add_argument("--bundle", required=True)
+    ap.add_argument("--scenarios", required=True)
+    ap.add_argument("names", nargs="*")
+    args = ap.parse_args()
+    folders = sorted(d for d in os.listdir(args.scenarios)
+                     if os.path.isfile(os.path.join(args.scenarios, d, "expect.json")))
+    if args.names:
+        folders = [f for f in folders if f in args.names]
+    failed = 0
+    for name in folders:
+        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle)
+        if problems:
+            failed += 1
+            print("FAIL %s" % name)
+            for p in problems:
+                print("    " + p)
+            print("    --- output ---")
+            print("    " + output.replace("\n", "\n    "))
+        else:
+            print("ok   %s" % name)
+    print("%d scenarios, %d failed" % (len(folders), failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,50 @@
+#include "TestHost.hpp"
+
+#include <gtest/gtest.h>
+
+#include "addon/AddOn.hpp"
+#include "api/FunctionTable.hpp"
+#include "dialogs/DialogDriver.hpp"
+#include "menus/MenuRegistry.hpp"
+#include "report/ReportWindow.hpp"
+#include "resources/ResourceStore.hpp"
+
+namespace testhost {
+
+void BindHost ()
+{
+    SetImportedFuncAddrs (&host::GetFunctionTable ());
+}
+
+bool StartAddOn (std::string& error)
+{
+    BindHost ();
+    AddOnEntryPoints entries {};
+    GetExportedFuncAddrs (&entries);
+    return host::TheAddOn ().StartLinked (entries, ARDENO_BUNDLE_DIR, error);
+}
+
+void ResetHost ()
+{
+    if (host::TheAddOn ().IsLoaded ())
+        host::TheAddOn ().Unload ();
+    host::Menus ().Clear ();
+    host::Reports ().Clear ();
+    host::Dialogs ().Reset ();
+}
+
+namespace {
+class BindEnvironment : public ::testing::Environment {
+public:
+    void SetUp () override
+    {
+        BindHost ();
+        std::string error;
+        host::Resources ().Clear ();
+        host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error);
+    }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment (new BindEnvironment);
+} // namespace
+
+} // namespace testhost
