@@ -2,6 +2,7 @@
 // them byte-wise, copies them and fills only what it needs.
 #pragma once
 
+#include <cstring>
 #include "APIdefs_Base.h"
 
 struct API_AddParType;
@@ -260,3 +261,9 @@ struct API_UserData {
     UInt32   flags;
     GSHandle dataHdl;
 };
+
+// ---------------------------------------------------------------- change masks
+// A change mask is an element record whose bytes are non-zero at the fields to change.
+#define ACAPI_ELEMENT_MASK_CLEAR(mask) std::memset (&(mask), 0, sizeof (API_Element))
+#define ACAPI_ELEMENT_MASK_SET(mask, type, field) std::memset (&(reinterpret_cast<type*> (&(mask)))->field, 0xFF, sizeof ((reinterpret_cast<type*> (&(mask)))->field))
+#define ACAPI_ELEMENT_MASK_CHECK(mask, type, field) ((reinterpret_cast<const char*> (&(reinterpret_cast<const type*> (&(mask)))->field))[0] != 0)
