@@ -1,35 +1,270 @@
-// The add-on's entry points.
-#include "ACAPinc.h"
+// The add-on's entry points and its menu commands.
+#include "Ardeno.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "AnalyticsService.hpp"
+#include "Browser.hpp"
+#include "Messages.hpp"
 #include "ResourceIds.hpp"
+#include "ReviewObjects.hpp"
+#include "RoofPlanes.hpp"
+#include "RoofTiling.hpp"
+#include "Sections.hpp"
+#include "Services/Accessories.hpp"
+#include "Services/CutLoss.hpp"
+#include "Services/ElementEvents.hpp"
+#include "Services/OpenPages.hpp"
+#include "generic/Grouping.hpp"
+#include "generic/Interface.hpp"
+#include "generic/Notification.hpp"
+#include "libpart/LibraryPart.hpp"
+#include "platform/DefaultBrowser.hpp"
+#include "utils/Updater.hpp"
+
+bool firstCall = true;
+Int64 globalIndex = 0;
+double limitAngle = 0.0;
+bool initTileWebDialog = true;
+bool initAccWebDialog = true;
+
+namespace {
+
+bool ArdenoUpdateChecked = false;
+
+constexpr const char* ObjectLibraryFile = "Ardeno.lib";
+constexpr const char* UpdateAddress = "https://" ARDENO_UPDATE_HOST "/vemrox_update/vemrox_update.php?id=ardeno";
+
+// Items of the string lists that the shell shows.
+constexpr short ReviewPendingItem = 39;        // list 130
+constexpr short LibraryLoadFailedItem = 9;     // list 133
+constexpr short NoSingleTileObjectItem = 10;   // list 133
+constexpr short SuspendGroupsFailedItem = 18;  // list 133
+constexpr short UpdateTitleItem = 1;           // list 134
+constexpr short UpdateTextItem = 2;
+constexpr short UpdateDownloadItem = 3;
+constexpr short UpdateLaterItem = 4;
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+// The smallest level angle of a multi-plane roof starts above any real slope.
+constexpr double NoLevelAngle = 2.0;
+
+struct MenuCommand {
+    short menuResID;
+    short promptResID;
+    GSFlags flags;
+};
+
+// In the order the host shows them.
+const MenuCommand menuCommands[] = {
+    {PlaceTilesMenuId, PlaceTilesPromptId, MenuFlag_Default},
+    {EditTilesMenuId, EditTilesPromptId, MenuFlag_Default},
+    {PlaceAccessoriesMenuId, PlaceAccessoriesPromptId, MenuFlag_Default},
+    {DeleteAccessoriesMenuId, DeleteAccessoriesPromptId, MenuFlag_Default},
+    {CutLossMenuId, CutLossPromptId, MenuFlag_SeparatorBefore},
+};
+
+void SendUsageEvent (const char* eventName)
+{
+    AnalyticsService::GetInstance ()->AnalyticsSender ().SendToServer (GS::UniString (eventName), false, false, false, false);
+}
+
+// Place or delete accessories on the one selected tile object, with groups suspended.
+void AccessoryCommand (short pageType, const char* eventName)
+{
+    if (!ProperSelection ())
+        return;
+    SendUsageEvent (eventName);
+
+    bool wasSuspended = false;
+    vemrox::Grouping::IsSuspended (wasSuspended);
+    if (!wasSuspended && vemrox::Grouping::Suspend (true) != NoError) {
+        GiveMessage (strres (ErrorsStrListId, SuspendGroupsFailedItem), true);
+        return;
+    }
+    if (!ProperSelection ())
+        GiveMessage (strres (ErrorsStrListId, NoSingleTileObjectItem), true);
+    else if (GetAccessoriesParams ())
+        vemrox::DoOpenBrowser (pageType);
+    if (!wasSuspended)
+        vemrox::Grouping::Suspend (false);
+}
+
+GS::UniString FromUTF8 (const char* text)
+{
+    return GS::UniString (text, CC_UTF8);
+}
+
+} // namespace
 
 API_AddonType CheckEnvironment (API_EnvirParams* envir)
 {
     RSGetIndString (&envir->addOnInfo.name, AddOnInfoStrListId, 1, ACAPI_GetOwnResModule ());
     RSGetIndString (&envir->addOnInfo.description, AddOnInfoStrListId, 2, ACAPI_GetOwnResModule ());
+    vemrox::Browser::ClearCacheOnInit (vemrox::GetCachePath ());
     return APIAddon_Preload;
 }
 
 GSErrCode RegisterInterface ()
 {
-    const short menus[][3] = {{PlaceTilesMenuId, PlaceTilesPromptId, 0},
-                              {EditTilesMenuId, EditTilesPromptId, 0},
-                              {PlaceAccessoriesMenuId, PlaceAccessoriesPromptId, 0},
-                              {DeleteAccessoriesMenuId, DeleteAccessoriesPromptId, 0},
-                              {CutLossMenuId, CutLossPromptId, 1}};
-    for (const auto& m : menus) {
-        GSErrCode err = ACAPI_MenuItem_RegisterMenu (m[0], m[1], MenuCode_UserDef, static_cast<GSFlags> (m[2]));
+    for (const MenuCommand& command : menuCommands) {
+        GSErrCode err = vemrox::Interface::RegisterMenu (command.menuResID, command.promptResID, MenuCode_UserDef, command.flags);
         if (err != NoError)
             return err;
     }
-    return NoError;
+    GSErrCode err = vemrox::LibraryPart::RegisterBuiltInLibrary ();
+    AnalyticsService::GetInstance ()->AnalyticsSender () =
+        vemrox::analytics::AnalyticsSender (AnalyticsProductId, AnalyticsProductVersion);
+    return err;
 }
 
 GSErrCode Initialize ()
 {
-    return NoError;
+    firstCall = true;
+    globalIndex = 0;
+    SetAddOnInfo (ObjectLibraryFile);
+    RoofConstruct ();
+    SectionConstruct (&wallSections);
+    SectionConstruct (&hatchSections);
+
+    for (short menuResID : {PlaceTilesMenuId, EditTilesMenuId, PlaceAccessoriesMenuId, DeleteAccessoriesMenuId, CutLossMenuId}) {
+        GSErrCode err = vemrox::Interface::InstallMenuHandler (menuResID, CommandHandler);
+        if (err != NoError)
+            return err;
+    }
+    initAccWebDialog = initTileWebDialog = true;
+
+    // Observing is wanted but not vital: the commands work without it.
+    vemrox::Notification::CatchElementChange (ElementEventHandler);
+    for (API_ElemTypeID typeID : {API_RoofID, API_ObjectID, API_SkylightID}) {
+        API_ToolBoxItem item {};
+        item.type = API_ElemType (typeID, APIVarId_Generic);
+        vemrox::Notification::CatchNewElement (&item, ElementEventHandler);
+    }
+    return vemrox::Notification::CatchSelectionChange (SelectionChangeHandler);
 }
 
 GSErrCode FreeData ()
 {
+    RoofDestruct ();
+    SectionDestruct (&wallSections);
+    SectionDestruct (&hatchSections);
+    FreeDummies ();
     return NoError;
+}
+
+GSErrCode CommandHandler (const API_MenuParams* menuParams)
+{
+    DGResetDialogRectangles ();
+
+    if (dummy_veglegesites_folyamatban) {
+        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem)), true);
+        return NoError;
+    }
+
+    GSErrCode err = RoofTiling::LoadAddOnLibrary ();
+    if (err != NoError) {
+        GiveMessage_Err (strres (ErrorsStrListId, LibraryLoadFailedItem), err, true);
+        return err;
+    }
+
+    if (firstCall) {
+        Do_SearchUpdate ();
+        firstCall = false;
+    }
+
+    const short menuResID = menuParams != nullptr ? menuParams->menuItemRef.menuResID : 0;
+    switch (menuResID) {
+        case PlaceTilesMenuId:
+        case EditTilesMenuId:
+            SendUsageEvent (menuResID == PlaceTilesMenuId ? "PlaceTiles" : "EditTiles");
+            limitAngle = getRoofAngles ();
+            vemrox::DoOpenBrowser (vemrox::TilePage);
+            break;
+        case PlaceAccessoriesMenuId:
+            AccessoryCommand (vemrox::PlaceAccessoriesPage, "PlaceAccessories");
+            break;
+        case DeleteAccessoriesMenuId:
+            AccessoryCommand (vemrox::DeleteAccessoriesPage, "DeleteAccessories");
+            break;
+        case CutLossMenuId:
+            SendUsageEvent ("SetCutLoss");
+            CutLoss ();
+            break;
+        default:
+            break;
+    }
+    return NoError;
+}
+
+double getRoofAngles ()
+{
+    API_SelectionInfo selectionInfo {};
+    GS::Array<API_Neig> selNeigs;
+    GSErrCode err = ACAPI_Selection_Get (&selectionInfo, &selNeigs, true, true, 0);
+    BMKillHandle (reinterpret_cast<GSHandle*> (&selectionInfo.marquee_coords));
+    // An unreadable selection gives no angle rather than the error code as one.
+    if (err != NoError && err != APIERR_NOSEL)
+        return -1.0;
+
+    bool found = false;
+    API_Guid lastRoof = APINULLGuid;
+    for (const API_Neig& neig : selNeigs) {
+        if (ACAPI_Element_Filter (neig.guid, APIFilt_IsEditable, APIVarId_Generic, APINULLGuid)) {
+            lastRoof = neig.guid;
+            found = true;
+        }
+    }
+    if (!found)
+        return -1.0;
+
+    GS::Array<API_Guid> roofGuids;
+    ACAPI_Element_GetElemList (API_ElemType (API_RoofID, APIVarId_Generic), &roofGuids, APIFilt_In3D, APINULLGuid);
+    for (const API_Guid& roofGuid : roofGuids) {
+        if (roofGuid != lastRoof)
+            continue;
+        API_Element element;
+        std::memset (static_cast<void*> (&element), 0, sizeof (element));
+        element.header.guid = roofGuid;
+        if (ACAPI_Element_Get (&element, 0) != NoError)
+            continue;
+        const API_RoofType& roof = element.roof;
+        if (roof.roofClass == API_PolyRoofID) {
+            double smallest = NoLevelAngle;
+            const Int32 levels = std::min<Int32> (roof.u.polyRoof.levelNum, API_MaxRoofLevels);
+            for (Int32 i = 0; i < levels; ++i)
+                smallest = std::min (smallest, roof.u.polyRoof.levelData[i].levelAngle);
+            return smallest * DegreesPerRadian;
+        }
+        return roof.u.planeRoof.angle * DegreesPerRadian;
+    }
+    return -1.0;
+}
+
+GSErrCode Do_SearchUpdate ()
+{
+    if (!ArdenoUpdateChecked) {
+        vemrox::Updater& updater = vemrox::Updater::instance ();
+        updater.Setup (UpdateAddress, "...", InstalledMajor, InstalledMinor, InstalledPatch);
+        std::pair<bool, std::string> update = updater.CheckUpdate ();
+        if (update.first) {
+            short answer = DGAlert (DG_INFORMATION, FromUTF8 (strres (UpdateStrListId, UpdateTitleItem)),
+                                    FromUTF8 (strres (UpdateStrListId, UpdateTextItem)), GS::UniString (),
+                                    FromUTF8 (strres (UpdateStrListId, UpdateDownloadItem)),
+                                    FromUTF8 (strres (UpdateStrListId, UpdateLaterItem)), GS::UniString ());
+            if (answer == 1)
+                vemrox::OpenBrowser (FromUTF8 (update.second.c_str ()));
+        }
+        ArdenoUpdateChecked = true;
+    }
+    ACAPI_KeepInMemory (true);
+    return NoError;
+}
+
+void ResetUpdateCheckForTest ()
+{
+    ArdenoUpdateChecked = false;
 }

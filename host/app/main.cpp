@@ -1,13 +1,17 @@
-// ardeno-host: loads the add-on bundle, opens a project and plays a session.
+// ardeno-host: opens a project, loads the add-on bundle, plays a session, prints the
+// report window and a summary, and writes the resulting project.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <climits>
 
 #include "addon/AddOn.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
 #include "resources/ResourceStore.hpp"
+#include "session/SessionPlayer.hpp"
 
 
 namespace {
@@ -68,11 +72,32 @@ int main (int argc, char** argv)
     }
 
     std::string error;
+    if (!host::LoadProjectFile (projectPath, error)) {
+        std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
+        return 1;
+    }
     if (!host::TheAddOn ().Load (bundleDir, error)) {
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         return 1;
     }
     PrintRegistration ();
+    std::fflush (stdout);
+
+    int result = 0;
+    if (!sessionPath.empty () && !host::PlaySessionFile (sessionPath, std::cout, error)) {
+        host::PrintReports (std::cout);
+        std::cout.flush ();
+        std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
+        result = 1;
+    } else {
+        host::PrintReports (std::cout);
+        host::PrintSummary (std::cout);
+        std::cout.flush ();
+        if (!outPath.empty () && !host::SaveProjectFile (outPath, error)) {
+            std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
+            result = 1;
+        }
+    }
     host::TheAddOn ().Unload ();
-    return 0;
+    return result;
 }

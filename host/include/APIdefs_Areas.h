@@ -5,3 +5,5 @@
 #include "APIdefs_LibraryParts.h"
 #include "APIdefs_3D.h"
 #include "APIdefs_Environment.h"
+#include "APIdefs_UserInput.h"
+#include "APIdefs_Views.h"

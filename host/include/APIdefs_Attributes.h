@@ -4,23 +4,26 @@
 
 #include "APIdefs_Base.h"
 
+// Attribute type numbers as the host of version 27 numbers them. Pens are not
+// attributes there (they are read from the pen table); this host also reads them
+// through API_PenID, a number above the catalogue's own.
 enum API_AttrTypeID : Int32 {
     API_ZombieAttrID       = 0,
-    API_PenID              = 1,
-    API_LayerID            = 2,
-    API_LinetypeID         = 3,
-    API_FilltypeID         = 4,
-    API_CompWallID         = 5,    // composites
-    API_MaterialID         = 6,    // surface materials
-    API_CityID             = 7,
-    API_LayerCombID        = 8,
-    API_ZoneCatID          = 9,
-    API_ProfileID          = 10,
-    API_PenTableID         = 11,
-    API_MEPSystemID        = 12,
-    API_OperationProfileID = 13,
-    API_BuildingMaterialID = 14,
-    API_LastAttributeID    = 14
+    API_LayerID            = 1,
+    API_LinetypeID         = 2,
+    API_FilltypeID         = 3,
+    API_CompWallID         = 4,    // composites
+    API_MaterialID         = 5,    // surface materials
+    API_LayerCombID        = 6,
+    API_ZoneCatID          = 7,
+    API_ProfileID          = 8,
+    API_PenTableID         = 9,
+    API_MEPSystemID        = 10,
+    API_OperationProfileID = 11,
+    API_BuildingMaterialID = 12,
+    API_LastAttributeID    = 12,
+    API_PenID              = 13,
+    API_CityID             = 14
 };
 
 constexpr Int32 API_AttrNameLen = 256;
@@ -40,6 +43,10 @@ struct API_PenType {
     API_RGBColor  rgb;
     double        width;
 };
+
+// Flag bits of a layer's header (API_Attr_Head::flags).
+constexpr UInt32 APILay_Hidden = 0x0001;
+constexpr UInt32 APILay_Locked = 0x0002;
 
 struct API_LayerType {
     API_Attr_Head head;

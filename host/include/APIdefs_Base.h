@@ -118,7 +118,7 @@ public:
     bool operator!= (const API_AttributeIndex& o) const { return index != o.index; }
     bool IsPositive () const { return index > 0; }
 private:
-    Int32 index = 0;
+    Int32 index;    // no initialiser: records that hold an index stay trivial (cleared byte-wise)
 };
 inline API_AttributeIndex ACAPI_CreateAttributeIndex (Int32 value) { return API_AttributeIndex (value); }
 
@@ -186,7 +186,7 @@ struct API_ElemType {
     API_ElemTypeID      typeID;
     API_ElemVariationID variationID;
     API_Guid            classificationID;
-    API_ElemType () : typeID (API_ZombieElemID), variationID (0), classificationID (APINULLGuid) {}
+    API_ElemType () = default;     // trivial, so element records can be cleared byte-wise; API_ElemType () is zero
     API_ElemType (API_ElemTypeID t) : typeID (t), variationID (0), classificationID (APINULLGuid) {}
     API_ElemType (API_ElemTypeID t, API_ElemVariationID v) : typeID (t), variationID (v), classificationID (APINULLGuid) {}
     bool operator== (const API_ElemType& o) const { return typeID == o.typeID && variationID == o.variationID && classificationID == o.classificationID; }
@@ -207,6 +207,8 @@ constexpr API_NeigID APINeig_Symb = 13;
 constexpr API_NeigID APINeig_Hatch = 40;
 constexpr API_NeigID APINeig_Hot  = 43;
 constexpr API_NeigID APINeig_Skylight = 60;
+constexpr API_NeigID APINeig_Ceil = 16;       // slab
+constexpr API_NeigID APINeig_Word = 42;       // text
 
 struct API_Neig {
     API_NeigID neigID;

@@ -182,6 +182,7 @@ union API_Element {
 constexpr UInt64 APIMemoMask_Polygon        = 0x0000000000000001ULL;
 constexpr UInt64 APIMemoMask_AddPars        = 0x0000000000000002ULL;
 constexpr UInt64 APIMemoMask_RoofEdgeTypes  = 0x0000000000000004ULL;
+constexpr UInt64 APIMemoMask_ElemInfoString = 0x0000000000000008ULL;
 constexpr UInt64 APIMemoMask_All            = 0x3fffffffbfffffffULL;
 
 struct API_ElementMemo {

@@ -82,14 +82,21 @@ struct API_ProcessControlTypeV2 {
 };
 
 // ---------------------------------------------------------------- working units
+// Four unit type numbers, then the display precisions: roundInch is the fraction
+// of the factorial length units (feet and inches), angleAccuracy that of the angle
+// units shown in degrees, minutes and seconds.
 struct API_WorkingUnitPrefs {
     Int32  lengthUnit;
     Int32  areaUnit;
     Int32  volumeUnit;
     Int32  angleUnit;
+    Int16  roundInch;
     Int16  lenDecimals;
     Int16  areaDecimals;
     Int16  volumeDecimals;
     Int16  angleDecimals;
+    Int16  angleAccuracy;
     Int32  filler[8];
 };
+
+constexpr Int32 APIPrefs_WorkingUnitsID = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "APIdefs_Base.h"
+#include "APIdefs_Elements.h"
 #include "Location.hpp"
 
 enum API_LibTypeID : Int32 {
@@ -83,5 +84,80 @@ struct API_LibraryInfo {
     Int32 libraryType;
 };
 
-// Placement settings of a library object, as the object settings dialog hands them.
-struct API_ObjectSettingsPars;
+// Kinds of API_LibraryInfo::libraryType.
+constexpr Int32 API_LocalLibrary    = 0;
+constexpr Int32 API_EmbeddedLibrary = 1;
+constexpr Int32 API_BuiltInLibrary  = 2;
+
+// ---------------------------------------------------------------- sections of a library part
+// Section types are four-character codes.
+typedef UInt32 API_LibPartSectionType;
+constexpr API_LibPartSectionType API_SectComment      = 0x434D4E54;   // 'CMNT' description text
+constexpr API_LibPartSectionType API_SectKeywords     = 0x4B455953;   // 'KEYS'
+constexpr API_LibPartSectionType API_SectMasterScript = 0x5343524D;   // 'SCRM'
+constexpr API_LibPartSectionType API_Sect2DScript     = 0x53435232;   // 'SCR2'
+constexpr API_LibPartSectionType API_Sect3DScript     = 0x53435233;   // 'SCR3'
+constexpr API_LibPartSectionType API_SectParamScript  = 0x53435250;   // 'SCRP'
+constexpr API_LibPartSectionType API_SectUIScript     = 0x53435255;   // 'SCRU'
+constexpr API_LibPartSectionType API_SectParamDef     = 0x50415253;   // 'PARS' sizes, details and parameters
+
+struct API_LibPartSection {
+    API_LibPartSectionType sectType;
+    Int16                  subIdent;
+    Int32                  filler[4];
+};
+
+struct API_LibPartDetails {
+    bool  fixSize;          // the object keeps the part's a and b
+    bool  autoHotspot;      // the host adds hotspots at the bounding box
+    Int32 filler[8];
+};
+
+// ---------------------------------------------------------------- editing the parameters of a part or object
+struct API_ParamOwnerType {
+    API_ElemType type;
+    Int32        libInd;     // the library part whose defaults are edited, or 0
+    API_Guid     guid;       // else the placed object whose parameters are edited
+    Int32        filler[4];
+};
+
+struct API_GetParamsType {
+    double           a;
+    double           b;
+    API_AddParType** params;  // a new list, the caller frees it (ACAPI_DisposeAddParHdl)
+    Int32            filler[4];
+};
+
+// One value by name: the whole scalar (ind1 = ind2 = 0) or an array element (1-based).
+struct API_GetParamValuesType {
+    char         name[API_NameLen];
+    Int32        ind1;
+    Int32        ind2;
+    API_AddParID typeID;        // out
+    Int16        typeMod;       // out
+    Int32        dim1;          // out
+    Int32        dim2;          // out
+    double       realValue;     // out
+    GS::uchar_t  uStrValue[256];// out
+    Int32        filler[4];
+};
+
+struct API_ChangeParamType {
+    char        name[API_NameLen];
+    Int32       ind1;
+    Int32       ind2;
+    double      realValue;
+    GS::uchar_t uStrValue[256];
+    Int32       filler[4];
+};
+
+// ---------------------------------------------------------------- object settings dialog
+// What the object settings dialog is opened on and what it hands back: the chosen
+// settings and a new parameter list that the caller frees.
+struct API_ObjectSettingsPars {
+    API_ElemType     type;
+    char             subtypeID[API_UnIdLen];   // unique id of the part the dialog offers, or empty
+    API_Element      element;
+    API_AddParType** addPars;
+    Int32            filler[8];
+};

@@ -62,6 +62,10 @@ void     BMKillPtr (GSPtr* p);
 void     BMpKill (GSPtr* p);
 void     BMpFree (GSPtr p);
 GSErrCode BMError ();
+
+// The host's debug output (printf-style): the console of a debugging session.
+// Written to stderr when the environment variable ARDENO_DEBUG_OUTPUT is set.
+void DBPrintf (const char* format, ...);
 constexpr Int32 ALLOCATE_CLEAR = 1;
 
 namespace GS {

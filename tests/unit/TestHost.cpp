@@ -4,8 +4,10 @@
 
 #include "addon/AddOn.hpp"
 #include "api/FunctionTable.hpp"
+#include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
 #include "resources/ResourceStore.hpp"
 
@@ -31,6 +33,13 @@ void ResetHost ()
     host::Menus ().Clear ();
     host::Reports ().Clear ();
     host::Dialogs ().Reset ();
+    host::Notifications ().Reset ();
+    host::Project ().Clear ();
+}
+
+bool LoadProject (const std::string& json, std::string& error)
+{
+    return host::LoadProjectText (json, "test.json", error);
 }
 
 namespace {

@@ -53,4 +53,21 @@ void DGSetItemValDouble (short dialID, short item, double value) { host::Dialogs
 double DGGetItemValDouble (short dialID, short item) { return host::Dialogs ().GetItemValue (dialID, item); }
 void DGResetDialogRectangles () {}
 
+// The host's tool settings dialogs and attribute controls are not part of this host:
+// nobody could answer them.
+GSErrCode ACAPI_Dialog_SettingsDialog (const API_ToolBoxItem*, const API_Guid*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode ACAPI_Dialog_SetUserControlCallback (API_UCCallbackType*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode ACAPI_Dialog_CreateAttributePicker (const API_AttributePickerParams&, std::unique_ptr<API_AttributePicker>&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
 } // namespace HostImpl

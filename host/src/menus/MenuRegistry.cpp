@@ -12,7 +12,12 @@ GSErrCode MenuRegistry::Register (short menuResID, short promptResID, APIMenuCod
         return APIERR_BADID;
     if (Find (menuResID) != nullptr)
         return APIERR_REFUSEDCMD;
-    commands.push_back ({menuResID, promptResID, code, flags});
+    MenuCommand command;
+    command.menuResID = menuResID;
+    command.promptResID = promptResID;
+    command.code = code;
+    command.registrationFlags = flags;
+    commands.push_back (command);
     return NoError;
 }
 

@@ -1,6 +1,7 @@
 // The add-on's menu commands as the host keeps them.
 #pragma once
 
+#include <string>
 #include <vector>
 #include "ACAPinc.h"
 
@@ -13,6 +14,7 @@ struct MenuCommand {
     GSFlags registrationFlags;
     GSFlags itemFlags = 0;                  // enabled, checked ...
     APIMenuCommandProc handler = nullptr;
+    std::string itemText;                   // set by the add-on; empty: the menu resource's text
 };
 
 class MenuRegistry {
@@ -21,9 +23,9 @@ public:
     GSErrCode InstallHandler (short menuResID, APIMenuCommandProc handler);
     MenuCommand* Find (short menuResID);
     const std::vector<MenuCommand>& Commands () const { return commands; }
-    void Clear () { commands.clear (); failRegistrationAt = -1; }
+    void Clear () { commands.clear (); failRegistrationAt = -1; registrations = 0; }
     // Test hook: the n-th registration (from 0) fails with APIERR_GENERAL.
-    void FailRegistrationAt (int n) { failRegistrationAt = n; }
+    void FailRegistrationAt (int n) { failRegistrationAt = n; registrations = 0; }
     // Runs the handler of the menu as a user's click; the handler's code comes back.
     GSErrCode Run (short menuResID, Int32 itemIndex = 1);
 

@@ -1,0 +1,12 @@
+#include "Services/Accessories.hpp"
+
+// Tile objects are not recognised yet, so no selection qualifies.
+bool ProperSelection ()
+{
+    return false;
+}
+
+bool GetAccessoriesParams ()
+{
+    return true;
+}

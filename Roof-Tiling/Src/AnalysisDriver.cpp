@@ -1,0 +1,245 @@
+#include "AnalysisDriver.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "ACAPinc.h"
+#include "EdgeClassification.hpp"
+#include "Messages.hpp"
+#include "ResourceIds.hpp"
+#include "RoofPlanes.hpp"
+#include "RoofReader.hpp"
+#include "Sections.hpp"
+#include "generic/GenericHelpers.hpp"
+#include "generic/Story.hpp"
+
+namespace {
+
+// Items of ErrorsStrListId.
+constexpr short ClassificationFailedItem = 15;
+constexpr short SelectionUnreadableItem = 16;
+constexpr short NoRoofSelectedItem = 19;
+
+// Selection read of a tiling run: editable elements only, no partial selection.
+constexpr bool OnlyEditable = true;
+constexpr bool IgnorePartial = true;
+
+void ReportAlert (short item)
+{
+    GiveMessage (strres (ErrorsStrListId, item), true);
+}
+
+bool AlreadyRead (const API_Guid& roof)
+{
+    for (const myRoof_T& plane : roofs) {
+        if (plane.roofGuid == roof)
+            return true;
+    }
+    return false;
+}
+
+class Memo {
+public:
+    Memo () { std::memset (static_cast<void*> (&memo), 0, sizeof memo); }
+    ~Memo () { ACAPI_DisposeElemMemoHdls (&memo); }
+    Memo (const Memo&) = delete;
+    Memo& operator= (const Memo&) = delete;
+    API_ElementMemo memo;
+};
+
+// Level of a story, by its index, from the story table.
+bool StoryLevel (const API_StoryInfo& stories, Int32 index, double* level)
+{
+    if (stories.data == nullptr)
+        return false;
+    const Int32 count = BMGetHandleSize (reinterpret_cast<GSConstHandle> (stories.data)) /
+                        static_cast<Int32> (sizeof (API_StoryType));
+    const Int32 entry = index - stories.firstStory;
+    if (entry < 0 || entry >= count)
+        return false;
+    *level = (*stories.data)[entry].level;
+    return true;
+}
+
+// Sections from coordinate i to i + 1 of the memo polygon (counted from 1).
+GSErrCode AppendOutline (MySections* list, const API_ElementMemo& memo, Int32 nCoords, double bottom, double top)
+{
+    if (memo.coords == nullptr)
+        return NoError;
+    const Int32 stored = BMGetHandleSize (reinterpret_cast<GSConstHandle> (memo.coords)) /
+                         static_cast<Int32> (sizeof (API_Coord));
+    const Int32 last = std::min (nCoords, stored - 1);
+    for (Int32 i = 1; i < last; ++i) {
+        const GSErrCode err = SectionAppend (list, (*memo.coords)[i], (*memo.coords)[i + 1], bottom, top);
+        if (err != NoError)
+            return err;
+    }
+    return NoError;
+}
+
+GSErrCode ReadWall (const API_Element& element)
+{
+    const API_WallType& wall = element.wall;
+    if (wall.poly.nArcs != 0)
+        return NoError;     // a curved wall gives no section
+    API_StoryInfo stories;
+    std::memset (static_cast<void*> (&stories), 0, sizeof stories);
+    GSErrCode err = vemrox::Story::GetSettings (stories, 0);
+    if (err != NoError)
+        return err;
+    Memo memo;
+    err = ACAPI_Element_GetMemo (element.header.guid, &memo.memo, APIMemoMask_All);
+    double level = 0.0;
+    if (err == NoError && !StoryLevel (stories, element.header.floorInd, &level))
+        err = APIERR_BADINDEX;
+    if (err == NoError) {
+        const double bottom = level + wall.bottomOffset;
+        err = AppendOutline (&wallSections, memo.memo, wall.poly.nCoords, bottom, bottom + wall.height);
+    }
+    BMKillHandle (reinterpret_cast<GSHandle*> (&stories.data));
+    return err;
+}
+
+GSErrCode ReadFill (const API_Element& element)
+{
+    Memo memo;
+    GSErrCode err = ACAPI_Element_GetMemo (element.header.guid, &memo.memo, APIMemoMask_All);
+    if (err != NoError)
+        return err;
+    return AppendOutline (&hatchSections, memo.memo, element.hatch.poly.nCoords, HatchSectionBottom, HatchSectionTop);
+}
+
+// Reads one selected element; false ends the analysis (reported where the run reports).
+bool ReadSelected (const API_Neig& neig)
+{
+    API_ElemTypeID type = API_ZombieElemID;
+    if (vemrox::NeigToElemID (neig.neigID, type) != NoError) {
+        ReportAlert (SelectionUnreadableItem);
+        return false;
+    }
+    if (type != API_RoofID && type != API_WallID && type != API_HatchID)
+        return true;
+
+    API_Element element {};
+    std::memset (static_cast<void*> (&element), 0, sizeof element);
+    element.header.guid = neig.guid;
+    if (ACAPI_Element_Get (&element, 0) != NoError) {
+        ReportAlert (SelectionUnreadableItem);
+        return false;
+    }
+    switch (type) {
+        case API_RoofID:
+            if (AlreadyRead (neig.guid))
+                return true;
+            if (RoofAppend (neig.guid, 0.0, 0.0, APINULLGuid) != NoError)
+                return false;      // the reader has reported
+            ++nSelRoofs;
+            return true;
+        case API_WallID:
+            return ReadWall (element) == NoError;
+        case API_HatchID:
+            return ReadFill (element) == NoError;
+        default:
+            return true;
+    }
+}
+
+double Shown (double value)
+{
+    return std::fabs (value) < 0.0005 ? 0.0 : value;
+}
+
+std::string Point (const API_Coord3D& p)
+{
+    char text[96];
+    std::snprintf (text, sizeof text, "(%.3f, %.3f, %.3f)", Shown (p.x), Shown (p.y), Shown (p.z));
+    return text;
+}
+
+} // namespace
+
+bool RunEdgeAnalysis ()
+{
+    clearSelected ();
+    SectionConstruct (&wallSections);
+    SectionConstruct (&hatchSections);
+
+    API_SelectionInfo selection;
+    std::memset (static_cast<void*> (&selection), 0, sizeof selection);
+    GS::Array<API_Neig> neigs;
+    const GSErrCode err = ACAPI_Selection_Get (&selection, &neigs, OnlyEditable, IgnorePartial, 0);
+    if (selection.marquee_coords != nullptr)
+        BMKillHandle (reinterpret_cast<GSHandle*> (&selection.marquee_coords));
+    if (err != NoError || selection.typeID != API_SelElems) {
+        ReportAlert (SelectionUnreadableItem);
+        return false;
+    }
+
+    for (const API_Neig& neig : neigs) {
+        if (!ReadSelected (neig)) {
+            EdgeAnalysisCleanUp ();
+            return false;
+        }
+    }
+    if (nSelRoofs == 0) {
+        ReportAlert (NoRoofSelectedItem);
+        EdgeAnalysisCleanUp ();
+        return false;
+    }
+    if (!RoofStatusAll ()) {
+        ReportAlert (ClassificationFailedItem);
+        EdgeAnalysisCleanUp ();
+        return false;
+    }
+    WallStatusAll ();
+    HatchStatusAll ();
+    return true;
+}
+
+void EdgeAnalysisCleanUp ()
+{
+    RoofDestruct ();
+    SectionDestruct (&wallSections);
+    SectionDestruct (&hatchSections);
+}
+
+std::string DescribeClassifiedPlanes ()
+{
+    std::ostringstream text;
+    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+        const myRoof_T& plane = roofs[p];
+        text << "plane " << p << " of roof " << APIGuidToString (plane.roofGuid).ToUTF8 () << ", joint group "
+             << plane.dummyGroup << "\n";
+        const GS::UIndex n = plane.vertices.GetSize ();
+        for (GS::UIndex k = 0; k < n && k < plane.status.GetSize (); ++k) {
+            text << "  " << Point (plane.vertices[k]);
+            if (plane.status[k] == EdgeCode_NoEdge)
+                text << " closing";
+            else
+                text << " -> " << Point (plane.vertices[(k + 1) % n]);
+            text << "  " << plane.status[k] << "\n";
+        }
+    }
+    return text.str ();
+}
+
+bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* context), void* context)
+{
+    // One undo step, as the tile command's: the debug hotspots go into the project.
+    bool analysed = false;
+    ACAPI_CallUndoableCommand (GS::UniString ("Edge analysis"), [&] () -> GSErrCode {
+        analysed = RunEdgeAnalysis ();
+        return NoError;
+    });
+    if (analysed && writeLine != nullptr) {
+        std::istringstream lines (DescribeClassifiedPlanes ());
+        std::string line;
+        while (std::getline (lines, line))
+            writeLine (line.c_str (), context);
+    }
+    EdgeAnalysisCleanUp ();
+    return analysed;
+}

@@ -1,0 +1,254 @@
+#include "EdgeClassification.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "PlaneJoints.hpp"
+#include "RoofPlanes.hpp"
+
+namespace {
+
+// Keeps t = -nA.z / (nB.z + this) finite where the neighbour plane is vertical.
+constexpr double NeighbourZGuard = 0.001;
+
+bool IsHorizontal (int slopeType)
+{
+    return slopeType == Slope_Horizontal || slopeType == Slope_NearHoriz;
+}
+
+bool IsInclined (int slopeType)
+{
+    return slopeType >= Slope_FallLine && slopeType <= Slope_Other;
+}
+
+// Angle between the two upward normals: how far the joint is from flat, the same
+// on a convex joint as on a concave one.
+double DeviationFromFlatDeg (const RV_Vector3D& nA, const RV_Vector3D& nB)
+{
+    return VectAngle (nA, nB) * RoofTol::DegPerRad;
+}
+
+EdgeCodes ClassifyShared (const TileVertex_T& edge, const RV_Vector3D& nA, const RV_Vector3D* nB)
+{
+    EdgeCodes codes {EdgeCode_Unclassified, GeomUnchanged};
+    if (IsHorizontal (edge.slopeType)) {
+        if (edge.angleType == Angle_Convex)
+            codes = {EdgeCode_Ridge, Geom_SharedHorizConvex};
+        if (nB != nullptr) {
+            // The horizontal direction in which plane A's rise is cancelled by B's:
+            // both planes fall to the same side of the edge when it lies on the same
+            // side of both plan normals.
+            const double t = -nA.z / (nB->z + NeighbourZGuard);
+            const double nx = nA.x + t * nB->x;
+            const double ny = nA.y + t * nB->y;
+            if (SignD (nx * nB->x + ny * nB->y) == SignD (nx * nA.x + ny * nA.y))
+                codes = {EdgeCode_OneSided, Geom_SharedHorizOneSide};
+            const bool sameFall = nA.x * nB->x + nA.y * nB->y > 0.0;
+            const bool bent = edge.angleType == Angle_Convex || edge.angleType == Angle_Concave;
+            if (sameFall && bent && DeviationFromFlatDeg (nA, *nB) < NearFlatJointDeg)
+                codes = {EdgeCode_Kink, Geom_SharedHorizOneSide};
+        }
+    } else if (IsInclined (edge.slopeType)) {
+        if (edge.angleType == Angle_Convex)
+            codes = {EdgeCode_Hip, Geom_SharedInclConvex};
+        else if (edge.angleType == Angle_Concave)
+            codes = {EdgeCode_Valley, Geom_SharedInclConcave};
+        if (nB != nullptr && DeviationFromFlatDeg (nA, *nB) < NearFlatJointDeg)
+            codes = {EdgeCode_FlatBend, Geom_SharedInclFlat};
+    }
+    return codes;
+}
+
+EdgeCodes ClassifyFree (const TileVertex_T& edge)
+{
+    if (IsHorizontal (edge.slopeType)) {
+        if (edge.horizSide == Side_Upper)
+            return {EdgeCode_FreeUpper, Geom_FreeUpper};
+        if (edge.horizSide == Side_Lower)
+            return {EdgeCode_FreeLower, Geom_FreeLower};
+        return {EdgeCode_Unclassified, GeomUnchanged};
+    }
+    if (edge.slopeType == Slope_Other)
+        return {EdgeCode_FreeOblique, Geom_FreeOblique};
+    if (IsInclined (edge.slopeType))
+        return {EdgeCode_FreeFallLine, Geom_FreeFallLine};
+    return {EdgeCode_Unclassified, GeomUnchanged};
+}
+
+// Edges of an opening get codes of their own.
+EdgeCodes ClassifyOpening (const TileVertex_T& edge, EdgeCodes codes)
+{
+    const bool shared = edge.connType == Conn_Shared;
+    if (!shared && edge.connType != Conn_Free)
+        return codes;
+    if (IsHorizontal (edge.slopeType)) {
+        if (edge.horizSide == Side_Upper)
+            return {shared ? EdgeCode_OpeningSharedUpper : EdgeCode_OpeningUpper, Geom_OpeningUpper};
+        if (edge.horizSide == Side_Lower)
+            return {shared ? EdgeCode_OpeningSharedLower : EdgeCode_OpeningLower, Geom_OpeningLower};
+        return codes;
+    }
+    if (IsInclined (edge.slopeType))
+        return {shared ? EdgeCode_OpeningSharedInclined : EdgeCode_OpeningInclined, Geom_OpeningInclined};
+    return codes;
+}
+
+// Frees the checker's work data on every path.
+class CheckerInput {
+public:
+    explicit CheckerInput (unsigned long count) : nPolys (count)
+    {
+        polys = BMAllocateHandle (static_cast<Int32> (count * sizeof (TilePoly_T)), ALLOCATE_CLEAR, 0);
+    }
+    ~CheckerInput ()
+    {
+        if (polys == nullptr)
+            return;
+        for (unsigned long i = 0; i < nPolys; ++i) {
+            TilePoly_T& poly = Poly (i);
+            if (poly.verts != nullptr)
+                BMKillHandle (&poly.verts);
+        }
+        BMKillHandle (&polys);
+    }
+    CheckerInput (const CheckerInput&) = delete;
+    CheckerInput& operator= (const CheckerInput&) = delete;
+
+    bool IsValid () const { return polys != nullptr; }
+    TilePoly_T& Poly (unsigned long i) { return reinterpret_cast<TilePoly_T*> (*polys)[i]; }
+    GSHandle Handle () const { return polys; }
+
+private:
+    unsigned long nPolys;
+    GSHandle      polys = nullptr;
+};
+
+bool FillPolygon (TilePoly_T& poly, const myRoof_T& plane)
+{
+    const GS::USize n = plane.vertices.GetSize ();
+    poly.polyType = TilePoly_Roof;
+    poly.nVerts = n;
+    poly.verts = BMAllocateHandle (static_cast<Int32> (n * sizeof (TileVertex_T)), ALLOCATE_CLEAR, 0);
+    if (poly.verts == nullptr)
+        return false;
+    TileVertex_T* records = reinterpret_cast<TileVertex_T*> (*poly.verts);
+    GS::UIndex contourStart = 0;
+    for (GS::UIndex v = 0; v < n; ++v) {
+        TileVertex_T& record = records[v];
+        const API_Coord3D& p = plane.vertices[v];
+        record.neigPolyIndex = TileNoIndex;
+        record.neigEdgeIndex = TileNoIndex;
+        record.pos = RV_Vector3D (p.x, p.y, p.z);
+        record.inPos = RV_Vector3D (p.x, p.y, 0.0);
+        const API_Coord3D& first = plane.vertices[contourStart];
+        if (v != contourStart && EqD (p.x, first.x) && EqD (p.y, first.y) && EqD (p.z, first.z)) {
+            record.contourEnd = true;
+            contourStart = v + 1;
+        }
+    }
+    return true;
+}
+
+// The vertex unfolded into the plane, from the plane's reference line and slope.
+API_Coord Unfold (const myRoof_T& plane, const API_Coord3D& vertex)
+{
+    const double rx = plane.refLine[1].x - plane.refLine[0].x;
+    const double ry = plane.refLine[1].y - plane.refLine[0].y;
+    double phi = 0.0;
+    if (!(EqD (rx, 0.0) && EqD (ry, 0.0))) {
+        const double len = std::sqrt (rx * rx + ry * ry);
+        const double ux = rx / len;
+        const double uy = std::max (-1.0, std::min (1.0, ry / len));
+        phi = ux >= 0.0 ? std::asin (uy) : RoofTol::Pi - std::asin (uy);
+    }
+    const double dx = vertex.x - plane.refLine[0].x;
+    const double dy = vertex.y - plane.refLine[0].y;
+    const double c = std::cos (phi);
+    const double s = std::sin (phi);
+    return {c * dx + s * dy, (c * dy - s * dx) / std::cos (plane.slope)};
+}
+
+void WriteBack (myRoof_T& plane, const TilePoly_T& poly, const TilePoly_T* allPolys, unsigned long nPolys)
+{
+    const GS::USize n = static_cast<GS::USize> (poly.nVerts);
+    plane.vertices.SetSize (n);
+    plane.status.SetSize (n);
+    plane.poly2D.SetSize (n);
+    plane.edgeObjects.SetSize (n);
+    plane.geomStatus.SetSize (n);
+    const TileVertex_T* records = reinterpret_cast<const TileVertex_T*> (*poly.verts);
+    for (GS::UIndex k = 0; k < n; ++k) {
+        const RV_Vector3D& p = records[k].pos;
+        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
+        plane.poly2D[k] = Unfold (plane, plane.vertices[k]);
+    }
+    for (GS::UIndex k = 0; k < n; ++k) {
+        const TileVertex_T& edge = records[k];
+        const bool validNeighbour = edge.connType == Conn_Shared && edge.neigPolyIndex < nPolys;
+        const RV_Vector3D* nB = validNeighbour ? &allPolys[edge.neigPolyIndex].plane.up : nullptr;
+        const EdgeCodes codes = ClassifyEdge (edge, poly.plane.up, nB);
+        plane.status[k] = codes.status;
+        if (codes.geom != GeomUnchanged)
+            plane.geomStatus[k] = codes.geom;
+    }
+}
+
+} // namespace
+
+EdgeCodes ClassifyEdge (const TileVertex_T& edge, const RV_Vector3D& nA, const RV_Vector3D* nB)
+{
+    EdgeCodes codes {EdgeCode_Unclassified, GeomUnchanged};
+    switch (edge.connType) {
+        case Conn_Shared:
+            codes = ClassifyShared (edge, nA, nB);
+            break;
+        case Conn_Free:
+            codes = ClassifyFree (edge);
+            break;
+        case Conn_NotSet:
+            if (edge.contourEnd)
+                codes.status = EdgeCode_NoEdge;
+            break;
+        default:
+            break;
+    }
+    if (edge.isHole)
+        codes = ClassifyOpening (edge, codes);
+    return codes;
+}
+
+bool RoofStatusAll ()
+{
+    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+        if (roofs[p].selected == 1)
+            RoofFindJoint (p);
+    }
+
+    std::vector<GS::UIndex> planeOf;
+    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+        if (roofs[p].selected == 1)
+            planeOf.push_back (p);
+    }
+    const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
+    CheckerInput input (nPolys);
+    if (nPolys > 0 && !input.IsValid ())
+        return false;
+    for (unsigned long j = 0; j < nPolys; ++j) {
+        if (!FillPolygon (input.Poly (j), roofs[planeOf[j]]))
+            return false;
+    }
+
+    Tiling checker (Tiling::Silent {});
+    checker.nPolys = nPolys;
+    const bool checked = checker.tg_GiveHandler (input.Handle ()) && checker.CheckPolys () && checker.SetStatuses ();
+    if (!checked) {
+        if (checker.GetErrText () != nullptr)
+            DBPrintf ("%s", checker.GetErrText ());
+        return false;
+    }
+
+    const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
+    for (unsigned long j = 0; j < nPolys; ++j)
+        WriteBack (roofs[planeOf[j]], allPolys[j], allPolys, nPolys);
+    return true;
+}

@@ -1,0 +1,37 @@
+// Reading a host roof into roof planes: one plane per upward-facing top polygon
+// of the roof's 3D model. The top polygons are recognised by the surface material
+// on the roof's top face; where the roof's own settings do not set that apart from
+// the side and bottom faces, the roof gets three different surface overrides for
+// the time of the read.
+#pragma once
+
+#include "ACAPinc.h"
+#include "DG.h"
+
+// The roof settings that the temporary overrides change, as they were before.
+struct RoofSurfaceSettings {
+    bool                    materialsChained = false;
+    API_OverriddenAttribute topMat = {false, API_AttributeIndex ()};
+    API_OverriddenAttribute sidMat = {false, API_AttributeIndex ()};
+    API_OverriddenAttribute botMat = {false, API_AttributeIndex ()};
+};
+
+// The surface material index that the roof's own settings put on its top face
+// alone, or 0 when they do not set the top apart (then the reader overrides).
+// Returns the code of a failed attribute read.
+GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial);
+
+// Appends the planes of one roof to `roofs`; every new plane gets tileGuid. The two
+// doubles are not used. Reports its own failures; returns the host's code, 0 on success.
+GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& tileGuid);
+
+// Clean-up of RoofAppend: gives the roof its former overrides and chain flag back
+// when the temporary ones were applied, frees both work buffers (either may be
+// null) and, when asked, reports the failure of the read. A restore that fails is
+// reported as well; its code is returned (0 when everything is back).
+GSErrCode RoofAppendTakaritas (const API_Guid& roofGuid, bool overridesApplied, const RoofSurfaceSettings& former,
+                               GSHandle* coords, GSHandle* contourEnds, bool report);
+
+// Handler of the roof-material warning dialog; the user data is the roof's
+// null-terminated element information text.
+short Warning_Handler (short message, short dialID, short item, DGUserData userData, DGMessageData msgData);

@@ -1,0 +1,30 @@
+// The roof model's entry object and the place of the add-on's object library.
+#pragma once
+
+#include "ACAPinc.h"
+
+struct RoofTilingCallbackData;
+
+// Where the add-on's object library lies: the file, and the folder that holds the bundle.
+struct addOnInfo_T {
+    IO::Location libraryFile;
+    IO::Location addOnFolder;
+};
+
+extern addOnInfo_T addOnInfo;
+
+// Records the library file `fileName` (host default character code) in the folder
+// that holds the add-on bundle.
+void SetAddOnInfo (const char* fileName);
+
+class RoofTiling {
+public:
+    explicit RoofTiling (RoofTilingCallbackData* callbackData) : callbackData (callbackData) {}
+
+    // 0 when the add-on's object library is among the host's libraries (it is added
+    // when missing), else the host's code.
+    static GSErrCode LoadAddOnLibrary ();
+
+private:
+    RoofTilingCallbackData* callbackData;
+};

@@ -1,0 +1,29 @@
+// Single pens by index, read from the project's pen attributes.
+#include "api/HostImpl.hpp"
+
+#include <cstring>
+
+namespace HostImpl {
+
+GSErrCode ACAPI_Attribute_GetPen (API_Pen* pen)
+{
+    if (pen == nullptr)
+        return APIERR_BADPARS;
+    API_Attribute attribute {};
+    std::memset (static_cast<void*> (&attribute), 0, sizeof (attribute));
+    attribute.header.typeID = API_PenID;
+    attribute.header.index = API_AttributeIndex (pen->index);
+    const GSErrCode err = HostImpl::ACAPI_Attribute_Get (&attribute);
+    if (err != NoError)
+        return err;
+    pen->modiTime = attribute.header.modiTime;
+    pen->rgb = attribute.pen.rgb;
+    pen->width = attribute.pen.width;
+    // The pen's name is its description, cut to the record's field.
+    std::memset (pen->description, 0, sizeof (pen->description));
+    const size_t length = strnlen (attribute.header.name, sizeof (pen->description) - 1);
+    std::memcpy (pen->description, attribute.header.name, length);
+    return NoError;
+}
+
+} // namespace HostImpl

@@ -1,0 +1,896 @@
+#include "project/Project.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace host {
+
+// ---------------------------------------------------------------- small records
+
+Int32 Polygon::CoordCount () const
+{
+    Int32 n = 0;
+    for (const auto& contour : contours)
+        n += static_cast<Int32> (contour.size ()) + 1;
+    return n;
+}
+
+void Polygon::Move (double dx, double dy)
+{
+    for (auto& contour : contours)
+        for (Point2& p : contour) {
+            p.x += dx;
+            p.y += dy;
+        }
+}
+
+double Composite::TotalThickness () const
+{
+    double total = 0.0;
+    for (const Skin& s : skins)
+        total += s.thickness;
+    return total;
+}
+
+// Pens the project does not set: pen 1 black, the others spread over the colour wheel.
+Pen PenOf (const Attributes& attributes, Int32 index)
+{
+    if (const Pen* pen = attributes.pens.Find (index))
+        return *pen;
+    Pen pen;
+    pen.index = index;
+    if (index <= 1)
+        return pen;
+    double hue = std::fmod (index * 37.0, 360.0) / 60.0;
+    double x = 0.8 * (1.0 - std::fabs (std::fmod (hue, 2.0) - 1.0));
+    double rgb[3] = {0.0, 0.0, 0.0};
+    int sector = static_cast<int> (hue);
+    static const int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+    rgb[order[sector % 6][0]] = 0.8;
+    rgb[order[sector % 6][1]] = x;
+    pen.red = rgb[0];
+    pen.green = rgb[1];
+    pen.blue = rgb[2];
+    return pen;
+}
+
+// A name-based GUID: the same name gives the same GUID in every run, so hand-written
+// projects and the elements a session creates keep their GUIDs from run to run.
+API_Guid GuidFromName (const std::string& name)
+{
+    UInt64 h1 = 0xcbf29ce484222325ULL;
+    UInt64 h2 = 0x84222325cbf29ce4ULL;
+    for (unsigned char c : name) {
+        h1 = (h1 ^ c) * 0x100000001b3ULL;
+        h2 = (h2 ^ c) * 0x100000001b3ULL;
+        h2 ^= h2 >> 29;
+    }
+    // Mix both halves once more so that short names spread over all bytes.
+    auto mix = [] (UInt64 z) {
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    };
+    h1 = mix (h1);
+    h2 = mix (h2 ^ h1);
+    GS::Guid g;
+    for (int i = 0; i < 8; ++i) {
+        g.bytes[i] = static_cast<UInt8> (h1 >> (8 * i));
+        g.bytes[8 + i] = static_cast<UInt8> (h2 >> (8 * i));
+    }
+    g.bytes[6] = static_cast<UInt8> ((g.bytes[6] & 0x0F) | 0x50);
+    g.bytes[8] = static_cast<UInt8> ((g.bytes[8] & 0x3F) | 0x80);
+    return GSGuid2APIGuid (g);
+}
+
+namespace {
+
+struct TypeName {
+    API_ElemTypeID type;
+    const char* name;
+    const char* idPrefix;
+};
+
+const TypeName typeNames[] = {
+    {API_WallID, "wall", "Wall"},
+    {API_RoofID, "roof", "Roof"},
+    {API_ObjectID, "object", "Object"},
+    {API_SkylightID, "skylight", "Skylight"},
+    {API_HatchID, "fill", "Fill"},
+    {API_HotspotID, "hotspot", "Hotspot"},
+    {API_TextID, "text", "Text"},
+    {API_SlabID, "slab", "Slab"},
+};
+
+const TypeName* FindTypeName (API_ElemTypeID type)
+{
+    for (const TypeName& t : typeNames)
+        if (t.type == type)
+            return &t;
+    return nullptr;
+}
+
+void Dedupe (std::vector<API_Guid>& guids)
+{
+    std::unordered_set<API_Guid> seen;
+    std::vector<API_Guid> kept;
+    for (const API_Guid& g : guids)
+        if (seen.insert (g).second)
+            kept.push_back (g);
+    guids.swap (kept);
+}
+
+} // namespace
+
+const char* ElementTypeName (API_ElemTypeID type)
+{
+    const TypeName* t = FindTypeName (type);
+    return t == nullptr ? "" : t->name;
+}
+
+API_ElemTypeID ElementTypeFromName (const std::string& name)
+{
+    for (const TypeName& t : typeNames)
+        if (name == t.name)
+            return t.type;
+    return API_ZombieElemID;
+}
+
+// ---------------------------------------------------------------- the database
+
+ProjectDb::ProjectDb ()
+{
+    Clear ();
+}
+
+void ProjectDb::Clear ()
+{
+    ProjectState empty;
+    Story ground;
+    ground.name = "Ground Floor";
+    empty.stories.push_back (ground);
+    Layer layer;
+    layer.index = 1;
+    layer.name = "Default Layer";
+    layer.guid = GuidFromName ("layer#1");
+    empty.attributes.layers.Put (layer);
+    Adopt (std::move (empty), {}, 0, false);
+}
+
+void ProjectDb::Adopt (ProjectState loaded, std::vector<API_Guid> loadedSelection, Int32 story, bool suspendGroups)
+{
+    state = std::move (loaded);
+    for (ProjectElement& e : state.elements)
+        e.stamp = nextStamp++;
+    Reindex ();
+    selection.clear ();
+    for (const API_Guid& g : loadedSelection)
+        if (byGuid.count (g) != 0 && std::find (selection.begin (), selection.end (), g) == selection.end ())
+            selection.push_back (g);
+    currentStory = story;
+    groupsSuspended = suspendGroups;
+    defaults.clear ();
+    guidCounter = 0;
+    ClearJournal ();
+    Changed ();
+}
+
+void ProjectDb::Reindex ()
+{
+    byGuid.clear ();
+    byFileId.clear ();
+    for (size_t i = 0; i < state.elements.size (); ++i) {
+        byGuid[state.elements[i].guid] = i;
+        if (!state.elements[i].fileId.empty ())
+            byFileId[state.elements[i].fileId] = i;
+    }
+}
+
+const ProjectElement* ProjectDb::Find (const API_Guid& guid) const
+{
+    auto it = byGuid.find (guid);
+    return it == byGuid.end () ? nullptr : &state.elements[it->second];
+}
+
+ProjectElement* ProjectDb::FindMutable (const API_Guid& guid)
+{
+    auto it = byGuid.find (guid);
+    return it == byGuid.end () ? nullptr : &state.elements[it->second];
+}
+
+const ProjectElement* ProjectDb::FindByFileId (const std::string& fileId) const
+{
+    auto it = byFileId.find (fileId);
+    return it == byFileId.end () ? nullptr : &state.elements[it->second];
+}
+
+const Story* ProjectDb::FindStory (Int32 index) const
+{
+    for (const Story& s : state.stories)
+        if (s.index == index)
+            return &s;
+    return nullptr;
+}
+
+const Group* ProjectDb::FindGroup (const API_Guid& guid) const
+{
+    for (const Group& g : state.groups)
+        if (g.guid == guid)
+            return &g;
+    return nullptr;
+}
+
+Group* ProjectDb::FindGroupMutable (const API_Guid& guid)
+{
+    for (Group& g : state.groups)
+        if (g.guid == guid)
+            return &g;
+    return nullptr;
+}
+
+const Group* ProjectDb::FindGroupByFileId (const std::string& fileId) const
+{
+    for (const Group& g : state.groups)
+        if (g.fileId == fileId)
+            return &g;
+    return nullptr;
+}
+
+DbError ProjectDb::EditRefusal (const ProjectElement& element) const
+{
+    if (element.locked)
+        return DbError::NotEditable;
+    if (const Layer* layer = state.attributes.layers.Find (element.layer)) {
+        if (layer->Locked ())
+            return DbError::LockedLayer;
+        if (layer->Hidden ())
+            return DbError::HiddenLayer;
+    }
+    return DbError::None;
+}
+
+bool ProjectDb::IsEditable (const ProjectElement& element) const
+{
+    return EditRefusal (element) == DbError::None;
+}
+
+// ---------------------------------------------------------------- elements
+
+API_Guid ProjectDb::NewElementGuid ()
+{
+    for (;;) {
+        API_Guid g = GuidFromName ("element#" + std::to_string (++guidCounter));
+        if (Find (g) == nullptr && FindGroup (g) == nullptr)
+            return g;
+    }
+}
+
+std::string ProjectDb::NewFileId (API_ElemTypeID type) const
+{
+    const TypeName* t = FindTypeName (type);
+    std::string prefix = t == nullptr ? "Element" : t->idPrefix;
+    size_t n = 1;
+    for (const ProjectElement& e : state.elements)
+        if (e.type == type)
+            ++n;
+    for (;; ++n) {
+        std::string id = prefix + std::to_string (n);
+        if (byFileId.count (id) == 0 && FindGroupByFileId (id) == nullptr)
+            return id;
+    }
+}
+
+DbError ProjectDb::CreateElement (ProjectElement& element)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    if (element.guid == APINULLGuid)
+        element.guid = NewElementGuid ();
+    else if (Find (element.guid) != nullptr)
+        return DbError::BadParameter;
+    const Layer* layer = state.attributes.layers.Find (element.layer);
+    if (layer == nullptr)
+        return DbError::BadIndex;
+    if (layer->Locked ())
+        return DbError::LockedLayer;
+    if (FindStory (element.story) == nullptr)
+        return DbError::InvalidFloor;
+    if (element.type == API_SkylightID) {
+        const ProjectElement* roof = Find (element.skylight.owner);
+        if (roof == nullptr || roof->type != API_RoofID)
+            return DbError::BadParameter;
+    }
+    if (element.fileId.empty () || byFileId.count (element.fileId) != 0)
+        element.fileId = NewFileId (element.type);
+    element.stamp = nextStamp++;
+    state.elements.push_back (element);
+    byGuid[element.guid] = state.elements.size () - 1;
+    byFileId[element.fileId] = state.elements.size () - 1;
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::ReplaceElement (const ProjectElement& element)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    ProjectElement* stored = FindMutable (element.guid);
+    if (stored == nullptr)
+        return DbError::BadId;
+    if (element.type != stored->type)
+        return DbError::BadParameter;
+    DbError refusal = EditRefusal (*stored);
+    if (refusal != DbError::None)
+        return refusal;
+    if (state.attributes.layers.Find (element.layer) == nullptr)
+        return DbError::BadIndex;
+    if (FindStory (element.story) == nullptr)
+        return DbError::InvalidFloor;
+    std::string fileId = stored->fileId;
+    *stored = element;
+    stored->fileId = fileId;
+    stored->stamp = nextStamp++;
+    Changed ();
+    return DbError::None;
+}
+
+std::vector<API_Guid> ProjectDb::OwnedBy (const API_Guid& owner) const
+{
+    std::vector<API_Guid> owned;
+    if (owner == APINULLGuid)
+        return owned;
+    for (const ProjectElement& e : state.elements) {
+        if ((e.type == API_SkylightID && e.skylight.owner == owner) || (e.type == API_ObjectID && e.object.owner == owner))
+            owned.push_back (e.guid);
+    }
+    return owned;
+}
+
+DbError ProjectDb::DeleteElements (const std::vector<API_Guid>& guids, std::vector<ProjectElement>* deleted)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (const API_Guid& g : guids)
+        if (Find (g) == nullptr)
+            return DbError::BadId;
+    std::vector<API_Guid> doomed = WithWholeGroups (guids);
+    for (const API_Guid& g : doomed) {
+        DbError refusal = EditRefusal (*Find (g));
+        if (refusal != DbError::None)
+            return refusal;
+    }
+    // Skylights live in their roof and go with it.
+    size_t direct = doomed.size ();
+    for (size_t i = 0; i < direct; ++i)
+        if (Find (doomed[i])->type == API_RoofID)
+            for (const API_Guid& owned : OwnedBy (doomed[i]))
+                if (Find (owned)->type == API_SkylightID)
+                    doomed.push_back (owned);
+    Dedupe (doomed);
+
+    std::unordered_set<API_Guid> gone (doomed.begin (), doomed.end ());
+    if (deleted != nullptr)
+        for (const API_Guid& g : doomed)
+            deleted->push_back (*Find (g));
+    state.elements.erase (std::remove_if (state.elements.begin (), state.elements.end (),
+                                          [&] (const ProjectElement& e) { return gone.count (e.guid) != 0; }),
+                          state.elements.end ());
+    state.links.erase (std::remove_if (state.links.begin (), state.links.end (),
+                                       [&] (const ElementLink& l) { return gone.count (l.from) != 0 || gone.count (l.to) != 0; }),
+                       state.links.end ());
+    for (const API_Guid& g : doomed)
+        RemoveMember (g);
+    Reindex ();
+    Changed ();
+    size_t before = selection.size ();
+    selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return gone.count (g) != 0; }),
+                     selection.end ());
+    if (selection.size () != before)
+        SelectionChanged ();
+    return DbError::None;
+}
+
+// Takes an element or group out of its group; groups left empty go too.
+void ProjectDb::RemoveMember (const API_Guid& guid)
+{
+    for (size_t i = 0; i < state.groups.size (); ++i) {
+        auto& members = state.groups[i].members;
+        auto it = std::find (members.begin (), members.end (), guid);
+        if (it == members.end ())
+            continue;
+        members.erase (it);
+        if (members.empty ()) {
+            API_Guid emptied = state.groups[i].guid;
+            state.groups.erase (state.groups.begin () + static_cast<long> (i));
+            RemoveMember (emptied);
+        }
+        return;
+    }
+}
+
+DbError ProjectDb::SetObserved (const API_Guid& guid, bool observed)
+{
+    ProjectElement* e = FindMutable (guid);
+    if (e == nullptr)
+        return DbError::BadId;
+    e->observed = observed;
+    return DbError::None;
+}
+
+void ProjectDb::BindLibraryPart (const API_Guid& guid, Int32 libInd, const std::vector<ObjectParam>* params)
+{
+    ProjectElement* e = FindMutable (guid);
+    if (e == nullptr)
+        return;
+    if (e->type == API_SkylightID) {
+        e->skylight.libInd = libInd;
+        return;
+    }
+    e->object.libInd = libInd;
+    if (params != nullptr) {
+        e->object.params = *params;
+        e->object.paramsFromPart = false;
+    }
+}
+
+DbError ProjectDb::SetUserData (const API_Guid& guid, const UserData& data)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    ProjectElement* e = FindMutable (guid);
+    if (e == nullptr)
+        return DbError::BadId;
+    e->userData = data;
+    Changed ();
+    return DbError::None;
+}
+
+// ---------------------------------------------------------------- links
+
+DbError ProjectDb::Link (const API_Guid& from, const API_Guid& to, UInt32 flags)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    if (Find (from) == nullptr || Find (to) == nullptr)
+        return DbError::BadId;
+    if (from == to)
+        return DbError::BadParameter;
+    if (FindLink (from, to) != nullptr)
+        return DbError::LinkExists;
+    state.links.push_back ({from, to, flags});
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::Unlink (const API_Guid& from, const API_Guid& to)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (auto it = state.links.begin (); it != state.links.end (); ++it) {
+        if (it->from == from && it->to == to) {
+            state.links.erase (it);
+            Changed ();
+            return DbError::None;
+        }
+    }
+    return DbError::LinkNotExist;
+}
+
+std::vector<API_Guid> ProjectDb::LinksFrom (const API_Guid& from) const
+{
+    std::vector<API_Guid> to;
+    for (const ElementLink& l : state.links)
+        if (l.from == from)
+            to.push_back (l.to);
+    return to;
+}
+
+const ElementLink* ProjectDb::FindLink (const API_Guid& from, const API_Guid& to) const
+{
+    for (const ElementLink& l : state.links)
+        if (l.from == from && l.to == to)
+            return &l;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- groups
+
+const Group* ProjectDb::GroupOf (const API_Guid& guid) const
+{
+    for (const Group& g : state.groups)
+        if (std::find (g.members.begin (), g.members.end (), guid) != g.members.end ())
+            return &g;
+    return nullptr;
+}
+
+API_Guid ProjectDb::MainGroupOf (const API_Guid& guid) const
+{
+    API_Guid main = APINULLGuid;
+    const Group* g = GroupOf (guid);
+    for (size_t depth = 0; g != nullptr && depth <= state.groups.size (); ++depth) {
+        main = g->guid;
+        g = GroupOf (g->guid);
+    }
+    return main;
+}
+
+std::vector<API_Guid> ProjectDb::ElementsOfGroup (const API_Guid& group) const
+{
+    std::vector<API_Guid> result;
+    std::vector<API_Guid> open {group};
+    std::unordered_set<API_Guid> visited;
+    while (!open.empty ()) {
+        API_Guid g = open.back ();
+        open.pop_back ();
+        if (!visited.insert (g).second)
+            continue;
+        const Group* grp = FindGroup (g);
+        if (grp == nullptr)
+            continue;
+        // Members in order: push in reverse so that the walk keeps the members' order.
+        for (auto it = grp->members.rbegin (); it != grp->members.rend (); ++it) {
+            if (FindGroup (*it) != nullptr)
+                open.push_back (*it);
+            else
+                result.push_back (*it);
+        }
+    }
+    return result;
+}
+
+std::vector<API_Guid> ProjectDb::WithWholeGroups (const std::vector<API_Guid>& guids) const
+{
+    std::vector<API_Guid> result;
+    for (const API_Guid& g : guids) {
+        API_Guid main = groupsSuspended ? APINULLGuid : MainGroupOf (g);
+        if (main == APINULLGuid) {
+            result.push_back (g);
+            continue;
+        }
+        result.push_back (g);
+        for (const API_Guid& member : ElementsOfGroup (main))
+            result.push_back (member);
+    }
+    Dedupe (result);
+    return result;
+}
+
+DbError ProjectDb::GroupElements (const std::vector<API_Guid>& guids, API_Guid* newGroup)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    if (guids.empty ())
+        return DbError::BadParameter;
+    for (const API_Guid& g : guids)
+        if (Find (g) == nullptr)
+            return DbError::BadId;
+    // The new group holds the outermost units: an element's main group, or the element.
+    std::vector<API_Guid> members;
+    for (const API_Guid& g : guids) {
+        API_Guid main = MainGroupOf (g);
+        members.push_back (main == APINULLGuid ? g : main);
+    }
+    Dedupe (members);
+    Group group;
+    size_t n = state.groups.size () + 1;
+    do {
+        group.guid = GuidFromName ("group#" + std::to_string (++guidCounter));
+    } while (FindGroup (group.guid) != nullptr || Find (group.guid) != nullptr);
+    for (;; ++n) {
+        group.fileId = "Group" + std::to_string (n);
+        if (FindGroupByFileId (group.fileId) == nullptr && byFileId.count (group.fileId) == 0)
+            break;
+    }
+    group.members = members;
+    state.groups.push_back (group);
+    if (newGroup != nullptr)
+        *newGroup = group.guid;
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::Ungroup (const std::vector<API_Guid>& guids)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (const API_Guid& g : guids)
+        if (Find (g) == nullptr)
+            return DbError::BadId;
+    bool changed = false;
+    for (const API_Guid& g : guids) {
+        API_Guid main = MainGroupOf (g);
+        if (main == APINULLGuid)
+            continue;
+        state.groups.erase (std::remove_if (state.groups.begin (), state.groups.end (),
+                                            [&] (const Group& grp) { return grp.guid == main; }),
+                            state.groups.end ());
+        changed = true;
+    }
+    if (changed)
+        Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::SetLocked (const std::vector<API_Guid>& guids, bool locked)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (const API_Guid& g : guids)
+        if (Find (g) == nullptr)
+            return DbError::BadId;
+    for (const API_Guid& g : guids) {
+        ProjectElement* e = FindMutable (g);
+        e->locked = locked;
+        e->stamp = nextStamp++;
+    }
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::ChangeDrawOrder (const std::vector<API_Guid>& guids, DrawOrder order)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (const API_Guid& g : guids)
+        if (Find (g) == nullptr)
+            return DbError::BadId;
+    Int32 lowest = 0, highest = 0;
+    for (const ProjectElement& e : state.elements) {
+        lowest = std::min<Int32> (lowest, e.drawIndex);
+        highest = std::max<Int32> (highest, e.drawIndex);
+    }
+    for (const API_Guid& g : guids) {
+        ProjectElement* e = FindMutable (g);
+        Int32 index = e->drawIndex;
+        switch (order) {
+            case DrawOrder::BringToFront: index = highest + 1; break;
+            case DrawOrder::BringForward: index = index + 1; break;
+            case DrawOrder::SendToBack:   index = lowest - 1; break;
+            case DrawOrder::SendBackward: index = index - 1; break;
+        }
+        e->drawIndex = static_cast<Int16> (std::clamp<Int32> (index, -32768, 32767));
+        e->stamp = nextStamp++;
+    }
+    Changed ();
+    return DbError::None;
+}
+
+// ---------------------------------------------------------------- attributes and stories
+
+DbError ProjectDb::ReplaceAttributes (const Attributes& attributes)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    state.attributes = attributes;
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::CreateStory (double elevation, const std::string& name)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    Story story;
+    story.index = state.stories.empty () ? 0 : state.stories.back ().index + 1;
+    story.level = elevation;
+    story.name = name;
+    state.stories.push_back (story);
+    Changed ();
+    return DbError::None;
+}
+
+// Stories stay numbered without gaps: those beyond the deleted one move one step
+// towards story 0, and their elements with them.
+DbError ProjectDb::DeleteStory (Int32 index)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    if (FindStory (index) == nullptr || state.stories.size () == 1)
+        return DbError::BadIndex;
+    for (const ProjectElement& e : state.elements)
+        if (e.story == index)
+            return DbError::ReferenceExists;
+    Int32 step = index >= 0 ? -1 : 1;
+    auto beyond = [&] (Int32 i) { return index >= 0 ? i > index : i < index; };
+    state.stories.erase (std::remove_if (state.stories.begin (), state.stories.end (), [&] (const Story& s) { return s.index == index; }),
+                         state.stories.end ());
+    for (Story& s : state.stories)
+        if (beyond (s.index))
+            s.index += step;
+    for (ProjectElement& e : state.elements)
+        if (beyond (e.story)) {
+            e.story += step;
+            e.stamp = nextStamp++;
+        }
+    if (beyond (currentStory) || currentStory == index)
+        currentStory = currentStory == index ? 0 : currentStory + step;
+    Changed ();
+    return DbError::None;
+}
+
+DbError ProjectDb::ChangeStoryLevel (Int32 index, double elevation)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (Story& s : state.stories) {
+        if (s.index == index) {
+            s.level = elevation;
+            for (ProjectElement& e : state.elements)
+                if (e.story == index)
+                    e.stamp = nextStamp++;
+            Changed ();
+            return DbError::None;
+        }
+    }
+    return DbError::BadIndex;
+}
+
+DbError ProjectDb::RenameStory (Int32 index, const std::string& name)
+{
+    if (!InWriteScope ())
+        return DbError::NeedsUndoScope;
+    for (Story& s : state.stories) {
+        if (s.index == index) {
+            s.name = name;
+            Changed ();
+            return DbError::None;
+        }
+    }
+    return DbError::BadIndex;
+}
+
+// ---------------------------------------------------------------- tool defaults
+
+ProjectElement ProjectDb::DefaultOf (API_ElemTypeID type) const
+{
+    ProjectElement element;
+    auto it = defaults.find (type);
+    if (it != defaults.end ()) {
+        element = it->second;
+    } else {
+        element.type = type;
+        element.roof.angle = std::atan (1.0) * 4.0 / 6.0;     // 30 degrees
+        element.roof.levels.push_back ({0.0, element.roof.angle});
+    }
+    element.story = currentStory;
+    if (state.attributes.layers.Find (element.layer) == nullptr)
+        element.layer = state.attributes.layers.IsEmpty () ? 1 : state.attributes.layers.All ().front ().index;
+    return element;
+}
+
+void ProjectDb::SetDefault (const ProjectElement& element)
+{
+    ProjectElement stored = element;
+    stored.guid = APINULLGuid;
+    stored.fileId.clear ();
+    stored.observed = false;
+    stored.userData = UserData ();
+    defaults[element.type] = stored;
+}
+
+// ---------------------------------------------------------------- selection
+
+void ProjectDb::SelectionChanged ()
+{
+    if (selectionListener)
+        selectionListener ();
+}
+
+void ProjectDb::SetSelection (const std::vector<API_Guid>& guids)
+{
+    std::vector<API_Guid> next;
+    for (const API_Guid& g : guids)
+        if (Find (g) != nullptr)
+            next.push_back (g);
+    Dedupe (next);
+    if (next == selection)
+        return;
+    selection = next;
+    SelectionChanged ();
+}
+
+void ProjectDb::AddToSelection (const std::vector<API_Guid>& guids)
+{
+    std::vector<API_Guid> next = selection;
+    next.insert (next.end (), guids.begin (), guids.end ());
+    SetSelection (next);
+}
+
+void ProjectDb::RemoveFromSelection (const std::vector<API_Guid>& guids)
+{
+    std::unordered_set<API_Guid> out (guids.begin (), guids.end ());
+    std::vector<API_Guid> next;
+    for (const API_Guid& g : selection)
+        if (out.count (g) == 0)
+            next.push_back (g);
+    SetSelection (next);
+}
+
+// ---------------------------------------------------------------- undo journal
+
+void ProjectDb::BeginStep (const std::string& name)
+{
+    if (stepDepth == 0)
+        stepName = name;
+    stepStarts.push_back (state);
+    stepRevisions.push_back (revision);
+    ++stepDepth;
+}
+
+void ProjectDb::EndStep (bool commit)
+{
+    if (stepDepth == 0)
+        return;
+    --stepDepth;
+    ProjectState start = std::move (stepStarts.back ());
+    stepStarts.pop_back ();
+    UInt64 startRevision = stepRevisions.back ();
+    stepRevisions.pop_back ();
+    if (revision == startRevision)
+        return;
+    if (!commit) {
+        Restore (std::move (start));
+        return;
+    }
+    if (stepDepth == 0) {
+        undoSteps.push_back ({stepName, std::move (start)});
+        redoSteps.clear ();
+    }
+}
+
+void ProjectDb::Restore (ProjectState&& restored)
+{
+    state = std::move (restored);
+    Reindex ();
+    Changed ();
+    size_t before = selection.size ();
+    selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return byGuid.count (g) == 0; }),
+                     selection.end ());
+    if (selection.size () != before)
+        SelectionChanged ();
+}
+
+bool ProjectDb::Undo ()
+{
+    if (stepDepth > 0 || undoSteps.empty ())
+        return false;
+    JournalStep step = std::move (undoSteps.back ());
+    undoSteps.pop_back ();
+    redoSteps.push_back ({step.name, state});
+    Restore (std::move (step.state));
+    return true;
+}
+
+bool ProjectDb::Redo ()
+{
+    if (stepDepth > 0 || redoSteps.empty ())
+        return false;
+    JournalStep step = std::move (redoSteps.back ());
+    redoSteps.pop_back ();
+    undoSteps.push_back ({step.name, state});
+    Restore (std::move (step.state));
+    return true;
+}
+
+std::vector<std::string> ProjectDb::UndoNames () const
+{
+    std::vector<std::string> names;
+    for (const JournalStep& s : undoSteps)
+        names.push_back (s.name);
+    return names;
+}
+
+void ProjectDb::ClearJournal ()
+{
+    undoSteps.clear ();
+    redoSteps.clear ();
+}
+
+ProjectDb& Project ()
+{
+    static ProjectDb db;
+    return db;
+}
+
+} // namespace host

@@ -1,0 +1,40 @@
+// Project files: JSON that a person can write by hand (see docs/project-format.md).
+// Elements are named by readable ids, coordinates are metres, angles degrees.
+#pragma once
+
+#include <string>
+
+#include "project/Project.hpp"
+
+namespace host {
+
+struct LoadedProject {
+    ProjectState state;
+    std::vector<API_Guid> selection;
+    Int32 currentStory = 0;
+    bool suspendGroups = false;
+};
+
+// Reads a project text. On error the message names the file, the element (or other
+// record) and the field, and nothing is read.
+bool ParseProject (const std::string& text, const std::string& fileName, LoadedProject& project, std::string& error);
+// Reads a project file into the host's project; on error the project stays as it was.
+bool LoadProjectFile (const std::string& path, std::string& error);
+bool LoadProjectText (const std::string& text, const std::string& fileName, std::string& error);
+
+// The project as file text: every element, parameter, link and group, so that the text
+// loads back to the same project (and saving that again gives the same text).
+std::string WriteProject (const ProjectDb& db);
+bool SaveProjectFile (const std::string& path, std::string& error);
+
+// The element with some of its fields given anew, as a project file gives them (a JSON
+// object of fields; only those in allowed, when given). The error names file and record.
+bool PatchElement (const ProjectDb& db, const API_Guid& guid, const std::string& patch, const std::vector<std::string>* allowed,
+                   const std::string& file, const std::string& record, ProjectElement& result, std::string& error);
+
+// Degrees as the file writes an angle: the shortest number that reads back to exactly the
+// same radians; false when no number of degrees does (the file then gives radians).
+bool DegreesOf (double radians, double& degrees);
+double RadiansOf (double degrees);
+
+} // namespace host

@@ -1,0 +1,373 @@
+// Plain records of the project database: geometry, elements, attributes, stories,
+// links and groups. They know nothing of the add-on interface's records; the files of
+// host/src/api translate between the two.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "APIdefs_Base.h"
+
+namespace host {
+
+struct Point2 {
+    double x = 0.0;
+    double y = 0.0;
+    bool operator== (const Point2& o) const { return x == o.x && y == o.y; }
+    bool operator!= (const Point2& o) const { return !(*this == o); }
+};
+
+struct Point3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    bool operator== (const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+// An arc of a polygon, in the numbering of the interface's coordinate lists: coordinates
+// counted from 1, every contour closed by a repeat of its first vertex.
+struct PolyArc {
+    Int32  begIndex = 0;
+    Int32  endIndex = 0;
+    double angle = 0.0;     // radians
+    bool operator== (const PolyArc& o) const { return begIndex == o.begIndex && endIndex == o.endIndex && angle == o.angle; }
+};
+
+// A plan polygon: the outer contour first, then the holes. Contours are kept without
+// their closing vertex; the interface's lists add it.
+struct Polygon {
+    std::vector<std::vector<Point2>> contours;
+    std::vector<PolyArc> arcs;
+
+    bool IsEmpty () const { return contours.empty (); }
+    // Coordinates in the interface's numbering: every contour plus its closing vertex.
+    Int32 CoordCount () const;
+    void Move (double dx, double dy);
+    bool operator== (const Polygon& o) const { return contours == o.contours && arcs == o.arcs; }
+};
+
+struct MaterialOverride {
+    bool  on = false;
+    Int32 index = 0;       // kept when the override is off
+    bool operator== (const MaterialOverride& o) const { return on == o.on && index == o.index; }
+};
+
+enum StructureKind : Int32 { BasicStructure = 0, CompositeStructure = 1, ProfileStructure = 2 };
+
+// ---------------------------------------------------------------- element data by type
+struct WallData {
+    Int32   structure = BasicStructure;
+    Int32   buildingMaterial = 0;
+    Int32   composite = 0;
+    Point2  begin;
+    Point2  end;
+    double  height = 3.0;
+    double  bottomOffset = 0.0;
+    double  thickness = 0.3;
+    double  offset = 0.0;
+    Polygon outline;
+};
+
+struct RoofLevel {
+    double height = 0.0;    // above the pivot polygon
+    double angle = 0.0;     // radians
+    bool operator== (const RoofLevel& o) const { return height == o.height && angle == o.angle; }
+};
+
+// One face of an explicit 3D model: its outer contour, then its holes, in model coordinates.
+struct ModelFace {
+    std::vector<std::vector<Point3>> contours;
+    Int32 material = 0;     // surface material index
+};
+
+enum RoofClass : Int32 { PlaneRoof = 1, PolyRoof = 2 };
+
+struct RoofData {
+    Int32 roofClass = PlaneRoof;
+    // structure and materials
+    Int32 structure = BasicStructure;
+    Int32 buildingMaterial = 0;
+    Int32 composite = 0;
+    MaterialOverride topMaterial;
+    MaterialOverride sideMaterial;
+    MaterialOverride bottomMaterial;
+    bool   materialsChained = false;
+    double thickness = 0.3;
+    double level = 0.0;         // height of the pivot line above the home story
+    // single-plane roofs: the plane rises from the base line to posSign's side
+    Point2 baseLine[2];
+    bool   posSign = true;      // true: rises to the left of baseLine[0] -> baseLine[1]
+    double angle = 0.0;         // radians
+    // the plan outline (single-plane) or the contour polygon (multi-plane)
+    Polygon outline;
+    // multi-plane roofs
+    std::vector<RoofLevel> levels;
+    Polygon pivot;
+    double  overhang = 0.0;
+    // an explicit 3D model that stands in for the generated one (tests of unusual models)
+    bool hasModel = false;
+    std::vector<ModelFace> model;
+};
+
+// One library-object parameter. Array values are kept as the interface's handle holds
+// them (doubles row-major, or UTF-16 texts each ending in a zero unit, packed).
+struct ObjectParam {
+    std::string    name;
+    std::u16string description;
+    Int32  type = 0;
+    Int16  typeMod = 0;
+    UInt32 flags = 0;
+    Int32  index = 0;
+    Int32  dim1 = 0;
+    Int32  dim2 = 0;
+    double real = 0.0;
+    std::u16string text;
+    std::vector<char> array;
+
+    // As the interface's records tell it: both dimensions set means the value is an array.
+    bool IsArray () const { return dim1 != 0 && dim2 != 0; }
+};
+
+struct ObjectData {
+    Int32  libInd = 0;
+    std::string    libPartUnId;     // the library part, kept so that the project can be saved
+    std::u16string libPartName;
+    Point2 pos;
+    double level = 0.0;
+    double angle = 0.0;             // radians
+    double xRatio = 1.0;
+    double yRatio = 1.0;
+    bool   reflected = false;
+    Int32  material = 0;
+    API_Guid owner = APINULLGuid;
+    std::vector<ObjectParam> params;
+    // The parameters came from a file in short form: once the library part is known they
+    // are completed from its defaults and take its types.
+    bool paramsFromPart = false;
+};
+
+struct SkylightData {
+    API_Guid owner = APINULLGuid;   // the roof that holds it
+    Int32  libInd = 0;
+    std::string    libPartUnId;
+    std::u16string libPartName;
+    Point2 anchor;
+    double width = 1.0;
+    double height = 1.0;
+};
+
+struct HatchData {
+    Int32   fillIndex = 0;
+    Int16   contPen = 1;
+    Polygon outline;
+};
+
+struct HotspotData {
+    Int16  pen = 1;
+    Point2 pos;
+    double height = 0.0;
+};
+
+struct TextData {
+    Int16  pen = 1;
+    Point2 loc;
+    double size = 2.5;
+    std::u16string content;
+};
+
+struct SlabData {
+    double  level = 0.0;
+    double  thickness = 0.2;
+    Polygon outline;
+};
+
+struct UserData {
+    bool   present = false;
+    Int16  version = 0;
+    UInt16 platformSign = 0;
+    UInt32 flags = 0;
+    std::vector<char> data;
+};
+
+// One element: its header, then the data of its type (only that member is used).
+struct ProjectElement {
+    API_Guid       guid = APINULLGuid;
+    API_ElemTypeID type = API_ZombieElemID;
+    Int32  variation = 0;
+    Int32  layer = 1;
+    Int32  story = 0;
+    bool   locked = false;
+    Int16  drawIndex = 0;
+    UInt32 stamp = 0;            // a new value at every change, never given twice
+    std::string    fileId;       // the readable id of the project file ("R1")
+    std::u16string elementID;    // the element ID text the user sees
+    bool   observed = false;     // the add-on observes it
+    UserData userData;
+
+    WallData     wall;
+    RoofData     roof;
+    ObjectData   object;
+    SkylightData skylight;
+    HatchData    hatch;
+    HotspotData  hotspot;
+    TextData     text;
+    SlabData     slab;
+};
+
+// ---------------------------------------------------------------- attributes
+struct AttributeBase {
+    Int32    index = 0;
+    std::string name;           // UTF-8
+    API_Guid guid = APINULLGuid;
+    UInt32   flags = 0;
+};
+
+// Layer flags: bit 0x0001 hidden, bit 0x0002 locked.
+struct Layer : AttributeBase {
+    bool Hidden () const { return (flags & 0x0001) != 0; }
+    bool Locked () const { return (flags & 0x0002) != 0; }
+};
+
+struct Pen {
+    Int32  index = 0;
+    double red = 0.0, green = 0.0, blue = 0.0;
+    double width = 0.25;
+    std::string description;
+};
+
+struct LineType : AttributeBase {
+    double period = 0.0;
+    double height = 0.0;
+};
+
+struct FillType : AttributeBase {
+    bool   solid = false;
+    bool   empty = false;
+    double spacingX = 0.0;
+    double spacingY = 0.0;
+};
+
+struct SurfaceMaterial : AttributeBase {
+    double red = 0.8, green = 0.8, blue = 0.8;
+    double transparency = 0.0;      // percent
+    std::string texture;
+};
+
+struct BuildingMaterial : AttributeBase {
+    Int32 surface = 0;              // its surface material
+    Int32 cutFill = 0;
+    Int32 priority = 0;
+};
+
+struct Skin {
+    Int32  buildingMaterial = 0;
+    double thickness = 0.0;
+    Int16  framePen = 1;
+    Int16  flags = 0;
+};
+
+struct Composite : AttributeBase {
+    std::vector<Skin> skins;        // outside first
+    double TotalThickness () const;
+};
+
+struct Profile : AttributeBase {
+    bool wall = true;
+    bool beam = false;
+    bool column = false;
+};
+
+// Attributes of one kind, kept in index order.
+template <typename T>
+class AttributeTable {
+public:
+    const T* Find (Int32 index) const
+    {
+        for (const T& a : items)
+            if (a.index == index)
+                return &a;
+        return nullptr;
+    }
+    T* Find (Int32 index)
+    {
+        for (T& a : items)
+            if (a.index == index)
+                return &a;
+        return nullptr;
+    }
+    const T* FindByName (const std::string& name) const
+    {
+        for (const T& a : items)
+            if (a.name == name)
+                return &a;
+        return nullptr;
+    }
+    void Put (const T& item)
+    {
+        if (T* existing = Find (item.index)) {
+            *existing = item;
+            return;
+        }
+        auto it = items.begin ();
+        while (it != items.end () && it->index < item.index)
+            ++it;
+        items.insert (it, item);
+    }
+    const std::vector<T>& All () const { return items; }
+    bool IsEmpty () const { return items.empty (); }
+
+private:
+    std::vector<T> items;
+};
+
+struct Attributes {
+    AttributeTable<Layer>            layers;
+    AttributeTable<Pen>              pens;        // only the pens the project sets; the others are defaults
+    AttributeTable<LineType>         lineTypes;
+    AttributeTable<FillType>         fills;
+    AttributeTable<SurfaceMaterial>  surfaces;
+    AttributeTable<BuildingMaterial> buildingMaterials;
+    AttributeTable<Composite>        composites;
+    AttributeTable<Profile>          profiles;
+};
+
+constexpr Int32 PenCount = 255;
+// A pen as the project has it, or the default pen of that index.
+Pen PenOf (const Attributes& attributes, Int32 index);
+
+// ---------------------------------------------------------------- stories, units, links, groups
+struct Story {
+    Int32  index = 0;
+    double level = 0.0;
+    std::string name;
+};
+
+// Unit numbers as the interface numbers them (0: metre, square metre, cubic metre, decimal degree).
+struct WorkingUnits {
+    Int32 lengthUnit = 0;
+    Int32 areaUnit = 0;
+    Int32 volumeUnit = 0;
+    Int32 angleUnit = 0;
+    Int16 roundInch = 16;
+    Int16 lengthDecimals = 3;
+    Int16 areaDecimals = 2;
+    Int16 volumeDecimals = 2;
+    Int16 angleDecimals = 2;
+    Int16 angleAccuracy = 0;
+};
+
+// A directed link between two elements with the linker's flags.
+struct ElementLink {
+    API_Guid from = APINULLGuid;
+    API_Guid to = APINULLGuid;
+    UInt32   flags = 0;
+};
+
+// A group of elements and of other groups.
+struct Group {
+    API_Guid guid = APINULLGuid;
+    std::string fileId;
+    std::vector<API_Guid> members;
+};
+
+} // namespace host

@@ -1,0 +1,109 @@
+#include "session/SessionPlayer.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/error/en.h>
+
+#include "api/Notifier.hpp"
+
+namespace host {
+
+const ProjectElement& SessionStep::ElementOf (const JsonValue& id, const std::string& path)
+{
+    std::string text = fields.StringOf (id, path);
+    const ProjectElement* e = Project ().FindByFileId (text);
+    if (e == nullptr)
+        fields.Fail (path, "no element '" + text + "'");
+    return *e;
+}
+
+const ProjectElement& SessionStep::Element (const char* field)
+{
+    return ElementOf (fields.Need (field), field);
+}
+
+namespace {
+
+std::string StepNames ()
+{
+    std::string names;
+    for (const SessionStepEntry& entry : SessionSteps ())
+        names += (names.empty () ? "" : ", ") + std::string (entry.name);
+    return names;
+}
+
+std::string LineAndColumn (const std::string& text, size_t offset)
+{
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size (); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string (line) + ", column " + std::to_string (column);
+}
+
+void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std::ostream& out)
+{
+    std::string record = "step " + std::to_string (number);
+    if (raw.IsObject () && raw.HasMember ("do") && raw["do"].IsString ())
+        record += std::string (" (") + raw["do"].GetString () + ")";
+    Fields fields (raw, file, record);
+    std::string name = fields.String ("do");
+    for (const SessionStepEntry& entry : SessionSteps ()) {
+        if (name == entry.name) {
+            SessionStep step (raw, fields, file, record, out);
+            // Whatever the step makes the add-on do is one call of the host: the selection
+            // handler hears of a changed selection when the step is over.
+            AddOnCall call;
+            entry.run (step);
+            fields.Done ();
+            return;
+        }
+    }
+    fields.Fail ("do", "unknown step '" + name + "' (" + StepNames () + ")");
+}
+
+} // namespace
+
+bool PlaySessionText (const std::string& text, const std::string& fileName, std::ostream& out, std::string& error)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag> (text.c_str (), text.size ());
+    if (doc.HasParseError ()) {
+        error = fileName + ": " + LineAndColumn (text, doc.GetErrorOffset ()) + ": " + rapidjson::GetParseError_En (doc.GetParseError ());
+        return false;
+    }
+    try {
+        Fields top (doc, fileName, "");
+        std::string format = top.String ("format", "ardeno-session");
+        if (format != "ardeno-session")
+            top.Fail ("format", "expected \"ardeno-session\"");
+        const JsonValue& steps = top.ArrayOf ("steps");
+        top.Done ();
+        for (rapidjson::SizeType i = 0; i < steps.Size (); ++i)
+            PlayStep (steps[i], i + 1, fileName, out);
+    } catch (const LoadError& e) {
+        error = e.message;
+        return false;
+    }
+    return true;
+}
+
+bool PlaySessionFile (const std::string& path, std::ostream& out, std::string& error)
+{
+    std::ifstream in (path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf ();
+    return PlaySessionText (buffer.str (), path, out, error);
+}
+
+} // namespace host

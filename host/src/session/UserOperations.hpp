@@ -1,0 +1,23 @@
+// What a person does to the project with the host's own tools: move, reshape, change
+// or delete a roof, place a skylight, undo, redo. Each is one undo step and sends the
+// add-on its element events; each refuses what a person could not do (a locked roof).
+#pragma once
+
+#include <string>
+
+#include "project/Project.hpp"
+
+namespace host {
+
+bool MoveRoof (const API_Guid& roof, double dx, double dy, double dz, std::string& error);
+// The roof as the user left it after dragging its corners (an edit) or after its
+// settings dialog (a change).
+bool ReshapeRoof (const ProjectElement& reshaped, std::string& error);
+bool ChangeRoof (const ProjectElement& changed, std::string& error);
+bool DeleteRoof (const API_Guid& roof, std::string& error);
+// Places the skylight (its owner set to its roof); the GUID it got comes back in it.
+bool PlaceSkylight (ProjectElement& skylight, std::string& error);
+bool UndoStep (std::string& error);
+bool RedoStep (std::string& error);
+
+} // namespace host

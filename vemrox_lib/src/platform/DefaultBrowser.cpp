@@ -1,0 +1,10 @@
+#include "platform/DefaultBrowser.hpp"
+
+namespace vemrox {
+
+// Not connected to the desktop yet: the address goes nowhere.
+void OpenBrowser (const GS::UniString&)
+{
+}
+
+} // namespace vemrox
