@@ -2,6 +2,7 @@
 // building materials, composites, profiles and their folders.
 #pragma once
 
+#include <cstring>
 #include "APIdefs_Base.h"
 
 // Attribute type numbers as the host of version 27 numbers them. Pens are not

@@ -56,7 +56,7 @@ const T* Lookup (const host::AttributeTable<T>& table, const API_Attr_Head& head
 // Fills the record of one attribute; false when there is none of that kind and key.
 bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& key, API_Attribute& record)
 {
-    std::memset (&record, 0, sizeof (API_Attribute));
+    std::memset (static_cast<void*> (&record), 0, sizeof (API_Attribute));
     switch (type) {
         case API_PenID: {
             Int32 index = key.index.ToInt32_Deprecated ();

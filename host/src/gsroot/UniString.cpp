@@ -222,9 +222,9 @@ std::u16string FormatUnits (const std::u16string& format, va_list args)
         if (i >= format.size ())
             break;
         char16_t conv = format[i++];
-        std::string spec = EncodeText (format.substr (start, i - start), CC_Default);
-        bool isLong = spec.find ("l") != std::string::npos;
-        bool isLongLong = spec.find ("ll") != std::string::npos;
+        std::string conversion = EncodeText (format.substr (start, i - start), CC_Default);
+        bool isLong = conversion.find ("l") != std::string::npos;
+        bool isLongLong = conversion.find ("ll") != std::string::npos;
         char buffer[512];
         switch (conv) {
             case u'%': out.push_back (u'%'); break;
@@ -235,22 +235,22 @@ std::u16string FormatUnits (const std::u16string& format, va_list args)
             }
             case u's': {
                 const char* s = va_arg (args, const char*);
-                std::snprintf (buffer, sizeof (buffer), spec.c_str (), s != nullptr ? s : "(null)");
+                std::snprintf (buffer, sizeof (buffer), conversion.c_str (), s != nullptr ? s : "(null)");
                 out += DecodeText (buffer, std::char_traits<char>::length (buffer), CC_Default);
                 break;
             }
             case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': case u'c':
-                if (isLongLong) std::snprintf (buffer, sizeof (buffer), spec.c_str (), va_arg (args, long long));
-                else if (isLong) std::snprintf (buffer, sizeof (buffer), spec.c_str (), va_arg (args, long));
-                else std::snprintf (buffer, sizeof (buffer), spec.c_str (), va_arg (args, int));
+                if (isLongLong) std::snprintf (buffer, sizeof (buffer), conversion.c_str (), va_arg (args, long long));
+                else if (isLong) std::snprintf (buffer, sizeof (buffer), conversion.c_str (), va_arg (args, long));
+                else std::snprintf (buffer, sizeof (buffer), conversion.c_str (), va_arg (args, int));
                 out += DecodeText (buffer, std::char_traits<char>::length (buffer), CC_Default);
                 break;
             case u'f': case u'F': case u'e': case u'E': case u'g': case u'G':
-                std::snprintf (buffer, sizeof (buffer), spec.c_str (), va_arg (args, double));
+                std::snprintf (buffer, sizeof (buffer), conversion.c_str (), va_arg (args, double));
                 out += DecodeText (buffer, std::char_traits<char>::length (buffer), CC_Default);
                 break;
             case u'p':
-                std::snprintf (buffer, sizeof (buffer), spec.c_str (), va_arg (args, void*));
+                std::snprintf (buffer, sizeof (buffer), conversion.c_str (), va_arg (args, void*));
                 out += DecodeText (buffer, std::char_traits<char>::length (buffer), CC_Default);
                 break;
             default:

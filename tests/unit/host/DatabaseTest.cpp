@@ -130,7 +130,7 @@ TEST_F (HostDb, ChangesOutsideAnUndoStepAreRefused)
          }},
         {"attribute", [] {
              API_Attribute layer;
-             std::memset (&layer, 0, sizeof (layer));
+             std::memset (static_cast<void*> (&layer), 0, sizeof (layer));
              layer.header.typeID = API_LayerID;
              layer.header.index = API_AttributeIndex (3);
              EXPECT_EQ (ACAPI_Attribute_Get (&layer), NoError);

@@ -156,14 +156,14 @@ TEST_F (HostDb, UserDataIsKeptPerElement)
 TEST_F (HostDb, AttributesByIndexNameAndGuidAndCompositeSkins)
 {
     API_Attribute attribute;
-    std::memset (&attribute, 0, sizeof (attribute));
+    std::memset (static_cast<void*> (&attribute), 0, sizeof (attribute));
     attribute.header.typeID = API_BuildingMaterialID;
     attribute.header.index = API_AttributeIndex (1);
     ASSERT_EQ (ACAPI_Attribute_Get (&attribute), NoError);
     EXPECT_STREQ (attribute.header.name, "Tiles");
     EXPECT_EQ (attribute.buildingMaterial.defaultSurface.ToInt32_Deprecated (), 1);
 
-    std::memset (&attribute, 0, sizeof (attribute));
+    std::memset (static_cast<void*> (&attribute), 0, sizeof (attribute));
     attribute.header.typeID = API_MaterialID;
     std::strcpy (attribute.header.name, "Zinc");
     GS::UniString name;
@@ -172,7 +172,7 @@ TEST_F (HostDb, AttributesByIndexNameAndGuidAndCompositeSkins)
     EXPECT_EQ (attribute.header.index.ToInt32_Deprecated (), 2);
     EXPECT_EQ (name, "Zinc");
 
-    std::memset (&attribute, 0, sizeof (attribute));
+    std::memset (static_cast<void*> (&attribute), 0, sizeof (attribute));
     attribute.header.typeID = API_MaterialID;
     attribute.header.index = API_AttributeIndex (9);
     EXPECT_EQ (ACAPI_Attribute_Get (&attribute), APIERR_BADINDEX);
@@ -200,7 +200,7 @@ TEST_F (HostDb, AttributesByIndexNameAndGuidAndCompositeSkins)
 TEST_F (HostDb, LayerFlagsCanBeChangedInsideACommand)
 {
     API_Attribute layer;
-    std::memset (&layer, 0, sizeof (layer));
+    std::memset (static_cast<void*> (&layer), 0, sizeof (layer));
     layer.header.typeID = API_LayerID;
     layer.header.index = API_AttributeIndex (3);
     ASSERT_EQ (ACAPI_Attribute_Get (&layer), NoError);
