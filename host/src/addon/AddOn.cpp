@@ -38,6 +38,11 @@ bool AddOn::Load (const std::string& dir, std::string& error)
     return Start (error);
 }
 
+void* AddOn::Symbol (const char* name) const
+{
+    return handle != nullptr ? dlsym (handle, name) : nullptr;
+}
+
 bool AddOn::StartLinked (const AddOnEntryPoints& linkedEntries, const std::string& dir, std::string& error)
 {
     bundleDir = dir;

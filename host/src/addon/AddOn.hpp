@@ -25,6 +25,8 @@ public:
     GSErrCode RegisterResult () const { return registerResult; }
     GSErrCode InitializeResult () const { return initializeResult; }
     bool KeptInMemory () const { return keepInMemory; }
+    // An exported symbol of the loaded bundle; null when there is none (or the add-on is linked in).
+    void* Symbol (const char* name) const;
     void SetKeepInMemory (bool keep) { keepInMemory = keep; }
 
 private:

@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "addon/AddOn.hpp"
 #include "api/ElementRecords.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
@@ -251,6 +252,21 @@ void Redo (SessionStep& step)
             step.Fail (error);
 }
 
+// Until the tile command runs the edge analysis: the add-on's debug entry classifies
+// the edges of the selected roofs against the selected walls and fills, and hands
+// over one line per plane and per edge.
+void ClassifyEdges (SessionStep& step)
+{
+    typedef bool (*ClassifyProc) (void (*writeLine) (const char*, void*), void* context);
+    auto classify = reinterpret_cast<ClassifyProc> (TheAddOn ().Symbol ("ArdenoDebug_ClassifySelection"));
+    if (classify == nullptr)
+        step.Fail ("the add-on has no edge analysis entry");
+    step.out << "Classified planes:\n";
+    auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
+    if (!classify (write, &step.out))
+        step.out << step.record << ": the edge analysis failed\n";
+}
+
 void Save (SessionStep& step)
 {
     std::string path = step.fields.String ("file");
@@ -393,6 +409,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"undo", Undo},
         {"redo", Redo},
         {"save", Save},
+        {"classifyEdges", ClassifyEdges},
         {"print", Print},
     };
     return steps;
