@@ -9,6 +9,7 @@
 #include "ACAPinc.h"
 #include "EdgeClassification.hpp"
 #include "Messages.hpp"
+#include "PlanePrinter.hpp"
 #include "ResourceIds.hpp"
 #include "RoofPlanes.hpp"
 #include "RoofReader.hpp"
@@ -161,7 +162,7 @@ std::string Point (const API_Coord3D& p)
 
 } // namespace
 
-bool RunEdgeAnalysis ()
+bool ReadSelectionForAnalysis ()
 {
     clearSelected ();
     SectionConstruct (&wallSections);
@@ -189,6 +190,13 @@ bool RunEdgeAnalysis ()
         EdgeAnalysisCleanUp ();
         return false;
     }
+    return true;
+}
+
+bool RunEdgeAnalysis ()
+{
+    if (!ReadSelectionForAnalysis ())
+        return false;
     if (!RoofStatusAll ()) {
         ReportAlert (ClassificationFailedItem);
         EdgeAnalysisCleanUp ();
@@ -226,6 +234,34 @@ std::string DescribeClassifiedPlanes ()
     return text.str ();
 }
 
+namespace {
+
+void WriteLines (const std::string& text, void (*writeLine) (const char*, void*), void* context)
+{
+    if (writeLine == nullptr)
+        return;
+    std::istringstream lines (text);
+    std::string line;
+    while (std::getline (lines, line))
+        writeLine (line.c_str (), context);
+}
+
+} // namespace
+
+bool ArdenoDebug_ReadSelection (void (*writeLine) (const char* line, void* context), void* context)
+{
+    // Reading may put temporary surface overrides on a roof: that needs an undo step.
+    bool read = false;
+    ACAPI_CallUndoableCommand (GS::UniString ("Read roofs"), [&] () -> GSErrCode {
+        read = ReadSelectionForAnalysis ();
+        return NoError;
+    });
+    if (read)
+        WriteLines (DescribePlanes (), writeLine, context);
+    EdgeAnalysisCleanUp ();
+    return read;
+}
+
 bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* context), void* context)
 {
     // One undo step, as the tile command's: the debug hotspots go into the project.
@@ -234,12 +270,8 @@ bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* c
         analysed = RunEdgeAnalysis ();
         return NoError;
     });
-    if (analysed && writeLine != nullptr) {
-        std::istringstream lines (DescribeClassifiedPlanes ());
-        std::string line;
-        while (std::getline (lines, line))
-            writeLine (line.c_str (), context);
-    }
+    if (analysed)
+        WriteLines (DescribeClassifiedPlanes (), writeLine, context);
     EdgeAnalysisCleanUp ();
     return analysed;
 }

@@ -5,6 +5,10 @@
 
 #include <string>
 
+// Reads the selected roofs into planes and the selected walls and fills into
+// sections, reporting failures as a tiling run does; false leaves both empty.
+bool ReadSelectionForAnalysis ();
+
 // Reads the selection and classifies, reporting failures as a tiling run does.
 // True when the planes are classified; planes and sections then stay for the
 // caller, who empties them with EdgeAnalysisCleanUp. On failure they are empty.
@@ -22,4 +26,9 @@ std::string DescribeClassifiedPlanes ();
 // undo step, hands every line of the description (or nothing when the analysis
 // failed) to writeLine, and empties the planes and sections again. True on success.
 extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_ClassifySelection (
+    void (*writeLine) (const char* line, void* context), void* context);
+
+// Debug entry for a host without the tiling run: reads the selected roofs into
+// planes and hands over the description of every plane (see DescribePlanes).
+extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_ReadSelection (
     void (*writeLine) (const char* line, void* context), void* context);

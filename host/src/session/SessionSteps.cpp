@@ -267,6 +267,20 @@ void ClassifyEdges (SessionStep& step)
         step.out << step.record << ": the edge analysis failed\n";
 }
 
+// Until the tile command reads roofs: the add-on's debug entry reads the selected
+// roofs into planes and hands over one line per plane and per contour.
+void PrintPlanes (SessionStep& step)
+{
+    typedef bool (*ReadProc) (void (*writeLine) (const char*, void*), void* context);
+    auto read = reinterpret_cast<ReadProc> (TheAddOn ().Symbol ("ArdenoDebug_ReadSelection"));
+    if (read == nullptr)
+        step.Fail ("the add-on has no roof reading entry");
+    step.out << "Planes:\n";
+    auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
+    if (!read (write, &step.out))
+        step.out << step.record << ": the roofs could not be read\n";
+}
+
 void Save (SessionStep& step)
 {
     std::string path = step.fields.String ("file");
@@ -410,6 +424,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"redo", Redo},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
+        {"printPlanes", PrintPlanes},
         {"print", Print},
     };
     return steps;

@@ -2,6 +2,8 @@
 // and the helpers that read roofs from them through the add-on.
 #pragma once
 
+#include "PlanePrinter.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,10 +147,5 @@ inline std::vector<std::string> ReportTexts ()
         texts.push_back (r.text);
     return texts;
 }
-
-// Readable account of the planes in `roofs`: one block per plane with its slope and
-// fall angle in degrees, turned flag, net area and vertices by contour. A person checks
-// a roof by eye with it; the tests print it when they fail.
-std::string DescribePlanes ();
 
 } // namespace roofmodel
