@@ -219,7 +219,7 @@ std::string DescribeClassifiedPlanes ()
     std::ostringstream text;
     for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
         const myRoof_T& plane = roofs[p];
-        text << "plane " << p << " of roof " << APIGuidToString (plane.roofGuid).ToUTF8 () << ", joint group "
+        text << "plane " << p + 1 << " of roof " << APIGuidToString (plane.roofGuid).ToUTF8 () << ", joint group "
              << plane.dummyGroup << "\n";
         const GS::UIndex n = plane.vertices.GetSize ();
         for (GS::UIndex k = 0; k < n && k < plane.status.GetSize (); ++k) {

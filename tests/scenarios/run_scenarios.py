@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every scenario of tests/scenarios: a project, a session and the expected outcome.
 
-A scenario is a folder with project.json, an optional session.json and expect.json.
+A scenario is a folder with project.json, an optional session.json and expect.json
+(expect.json may name a project and session elsewhere with "project" and "session").
 expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
 and checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
@@ -28,8 +29,9 @@ def run_one(folder, host, bundle):
     expect = json.load(open(os.path.join(folder, "expect.json")))
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "result.json")
-        cmd = [host, os.path.join(folder, "project.json"), "--bundle", bundle, "--out", out]
-        session = os.path.join(folder, "session.json")
+        project = os.path.normpath(os.path.join(folder, expect.get("project", "project.json")))
+        cmd = [host, project, "--bundle", bundle, "--out", out]
+        session = os.path.normpath(os.path.join(folder, expect.get("session", "session.json")))
         if os.path.exists(session):
             cmd += ["--session", session]
         proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)

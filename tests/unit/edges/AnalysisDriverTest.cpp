@@ -132,7 +132,7 @@ TEST_F (AnalysisDriver, DescribesEveryEdgeWithItsEndsAndCode)
     ASSERT_TRUE (Analyse ());
     const std::string text = DescribeClassifiedPlanes ();
     EXPECT_EQ (text.substr (0, text.find ('\n', text.find ('\n') + 1) + 1),
-               "plane 0 of roof 00000000-0000-0000-0000-00000000A001, joint group 1\n"
+               "plane 1 of roof 00000000-0000-0000-0000-00000000A001, joint group 1\n"
                "  (0.000, 2.000, 3.300) -> (8.000, 2.000, 3.300)  33\n");
     EXPECT_NE (text.find ("  (0.000, 1.333, 3.000) -> (0.000, 0.500, 2.625)  141\n"), std::string::npos);
     EXPECT_NE (text.find ("  (0.000, 0.000, 2.400) closing  -1\n"), std::string::npos);
@@ -198,7 +198,7 @@ TEST_F (AnalysisDriver, TheDebugEntryHandsOverTheLinesAndCleansUp)
         [] (const char* line, void* context) { static_cast<std::vector<std::string>*> (context)->push_back (line); },
         &lines));
     ASSERT_EQ (lines.size (), 2u + 5u + 7u);
-    EXPECT_EQ (lines[0], "plane 0 of roof 00000000-0000-0000-0000-00000000A001, joint group 1");
+    EXPECT_EQ (lines[0], "plane 1 of roof 00000000-0000-0000-0000-00000000A001, joint group 1");
     EXPECT_TRUE (roofs.IsEmpty ());
     EXPECT_EQ (wallSections.count, 0u);
 }
