@@ -6,6 +6,7 @@
 #include "api/FunctionTable.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
+#include "environment/Environment.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -35,6 +36,7 @@ void ResetHost ()
     host::Dialogs ().Reset ();
     host::Notifications ().Reset ();
     host::Project ().Clear ();
+    host::TheEnvironment ().Reset ();
 }
 
 bool LoadProject (const std::string& json, std::string& error)

@@ -1,57 +1,113 @@
 // View, user input and the process window.
-// Not built yet: every function answers APIERR_NOTSUPPORTED.
 #include "api/HostImpl.hpp"
+#include "environment/Environment.hpp"
+
+namespace host {
+
+Environment& TheEnvironment ()
+{
+    static Environment environment;
+    return environment;
+}
+
+} // namespace host
 
 namespace HostImpl {
 
 GSErrCode ACAPI_View_Redraw ()
 {
-    return APIERR_NOTSUPPORTED;
+    ++host::TheEnvironment ().redraws;
+    return NoError;
 }
 
-GSErrCode ACAPI_UserInput_GetPoint (API_GetPointType*, RubberLineInfoProc, Get3DComponentProc)
+// The next point the user clicks: the rubber line follows the cursor from the start
+// point to it before the click. No point queued means the user cancelled.
+GSErrCode ACAPI_UserInput_GetPoint (API_GetPointType* pointInfo, RubberLineInfoProc rubberLineInfoProc, Get3DComponentProc)
 {
-    return APIERR_NOTSUPPORTED;
+    if (pointInfo == nullptr)
+        return APIERR_BADPARS;
+    host::UserInput& input = host::TheEnvironment ().userInput;
+    ++input.pointsAsked;
+    if (input.points.empty ())
+        return APIERR_CANCEL;
+    const API_Coord3D point = input.points.front ();
+    input.points.pop_front ();
+    if (rubberLineInfoProc != nullptr) {
+        API_RubberLineInfo info {};
+        info.actCoord = point;
+        info.drawFlag = true;
+        rubberLineInfoProc (&info);
+    }
+    pointInfo->pos = point;
+    return NoError;
 }
 
-GSErrCode ACAPI_UserInput_DrawRubberLine (const API_RubberLineType*)
+GSErrCode ACAPI_UserInput_DrawRubberLine (const API_RubberLineType* rubberLine)
 {
-    return APIERR_NOTSUPPORTED;
+    if (rubberLine == nullptr)
+        return APIERR_BADPARS;
+    ++host::TheEnvironment ().userInput.rubberLinesDrawn;
+    return NoError;
 }
 
-GSErrCode ACAPI_ProcessWindow_InitProcessWindow (const GS::UniString*, Int32*)
+GSErrCode ACAPI_ProcessWindow_InitProcessWindow (const GS::UniString* title, Int32*)
 {
-    return APIERR_NOTSUPPORTED;
+    host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    if (window.open)
+        return APIERR_NESTING;
+    window = host::ProcessWindow {true, title != nullptr ? title->ToUTF8 () : std::string (), {}, 0, 0, window.canceled,
+                                  window.timesOpened + 1};
+    return NoError;
 }
 
 GSErrCode ACAPI_ProcessWindow_CloseProcessWindow ()
 {
-    return APIERR_NOTSUPPORTED;
+    host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    if (!window.open)
+        return APIERR_GENERAL;
+    window.open = false;
+    return NoError;
 }
 
-GSErrCode ACAPI_ProcessWindow_SetNextProcessPhase (const GS::UniString*, Int32*, bool*)
+GSErrCode ACAPI_ProcessWindow_SetNextProcessPhase (const GS::UniString* subtitle, Int32* maxval, bool*)
 {
-    return APIERR_NOTSUPPORTED;
+    host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    if (!window.open)
+        return APIERR_GENERAL;
+    window.phases.push_back (subtitle != nullptr ? subtitle->ToUTF8 () : std::string ());
+    window.maxValue = maxval != nullptr ? *maxval : 0;
+    window.value = 0;
+    return NoError;
 }
 
-GSErrCode ACAPI_ProcessWindow_SetProcessValue (Int32*)
+GSErrCode ACAPI_ProcessWindow_SetProcessValue (Int32* newval)
 {
-    return APIERR_NOTSUPPORTED;
+    host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    if (!window.open || newval == nullptr)
+        return APIERR_GENERAL;
+    window.value = *newval;
+    return NoError;
 }
 
-GSErrCode ACAPI_ProcessWindow_IncProcessValue (Int32*)
+GSErrCode ACAPI_ProcessWindow_IncProcessValue (Int32* incval)
 {
-    return APIERR_NOTSUPPORTED;
+    host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    if (!window.open || incval == nullptr)
+        return APIERR_GENERAL;
+    window.value += *incval;
+    return NoError;
 }
 
 bool ACAPI_ProcessWindow_IsProcessCanceled ()
 {
-    return false;
+    const host::ProcessWindow& window = host::TheEnvironment ().processWindow;
+    return window.open && window.canceled;
 }
 
-GSErrCode ACAPI_ProcessWindow_SetProcessOnOffSwitch (bool*)
+// The switch that hides the process window; the window here is never drawn, so only the answer counts.
+GSErrCode ACAPI_ProcessWindow_SetProcessOnOffSwitch (bool* showProcessWindow)
 {
-    return APIERR_NOTSUPPORTED;
+    return showProcessWindow == nullptr ? APIERR_BADPARS : NoError;
 }
 
 } // namespace HostImpl

@@ -12,6 +12,7 @@
 #include "api/ElementRecords.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
+#include "environment/Environment.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -118,6 +119,22 @@ void AnswerDialog (SessionStep& step)
     answer.values = ItemValues<double> (step, "values", false);
     answer.texts = ItemValues<std::string> (step, "texts", true);
     Dialogs ().QueueDialogAnswer (answer);
+}
+
+// Points the user will click when the add-on next asks for them, in order.
+void ClickPoints (SessionStep& step)
+{
+    const JsonValue& points = step.fields.ArrayOf ("points");
+    for (rapidjson::SizeType i = 0; i < points.Size (); ++i) {
+        const Point3 p = step.fields.Point3Of (points[i], "points[" + std::to_string (i) + "]");
+        TheEnvironment ().userInput.points.push_back ({p.x, p.y, p.z});
+    }
+}
+
+// The user presses Cancel in the process window of the work that runs next.
+void CancelProcess (SessionStep&)
+{
+    TheEnvironment ().processWindow.canceled = true;
 }
 
 void AnswerAlert (SessionStep& step)
@@ -422,6 +439,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"placeSkylight", PlaceSkylightStep},
         {"undo", Undo},
         {"redo", Redo},
+        {"clickPoints", ClickPoints},
+        {"cancelProcess", CancelProcess},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
         {"printPlanes", PrintPlanes},

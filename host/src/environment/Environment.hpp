@@ -1,0 +1,38 @@
+// The host's view, user input and process window, as far as add-ons reach them.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+#include "ACAPinc.h"
+
+namespace host {
+
+// The process window an add-on shows while it works: its title, phases and progress.
+struct ProcessWindow {
+    bool open = false;
+    std::string title;
+    std::vector<std::string> phases;
+    Int32 maxValue = 0;
+    Int32 value = 0;
+    bool canceled = false;          // set by the user (the session) to cancel the work
+    int timesOpened = 0;
+};
+
+// Points the user clicks when an add-on asks for one; an empty queue is the user pressing Escape.
+struct UserInput {
+    std::deque<API_Coord3D> points;
+    int rubberLinesDrawn = 0;
+    int pointsAsked = 0;
+};
+
+struct Environment {
+    ProcessWindow processWindow;
+    UserInput userInput;
+    int redraws = 0;
+    void Reset () { *this = Environment (); }
+};
+
+Environment& TheEnvironment ();
+
+} // namespace host
