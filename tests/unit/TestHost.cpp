@@ -7,6 +7,7 @@
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
+#include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -37,6 +38,7 @@ void ResetHost ()
     host::Notifications ().Reset ();
     host::Project ().Clear ();
     host::TheEnvironment ().Reset ();
+    host::Libraries ().Clear ();
 }
 
 bool LoadProject (const std::string& json, std::string& error)

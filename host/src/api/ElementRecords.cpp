@@ -1,5 +1,6 @@
 #include "api/ElementRecords.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "api/HostImpl.hpp"
@@ -661,6 +662,42 @@ void BindLibraryPart (const API_Guid& guid)
             params.push_back (e->object.params[i]);
     }
     Project ().BindLibraryPart (guid, index, &params);
+}
+
+bool DefaultParams (Int32 libInd, std::vector<ObjectParam>& params)
+{
+    double a = 0.0, b = 0.0;
+    Int32 count = 0;
+    API_AddParType** defaults = nullptr;
+    if (HostImpl::ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, &defaults) != NoError)
+        return false;
+    params.clear ();
+    HandleToParams (defaults, params);
+    HostImpl::ACAPI_DisposeAddParHdl (&defaults);
+    return true;
+}
+
+bool SetParamValues (std::vector<ObjectParam>& params, const std::vector<ObjectParam>& given, std::string& name, std::string& reason)
+{
+    for (const ObjectParam& g : given) {
+        auto it = std::find_if (params.begin (), params.end (), [&] (const ObjectParam& p) { return p.name == g.name; });
+        name = g.name;
+        if (it == params.end ()) {
+            reason = "the object has no parameter '" + g.name + "'";
+            return false;
+        }
+        if (it->type == APIParT_Separator || it->type == APIParT_Title) {
+            reason = "'" + g.name + "' holds no value";
+            return false;
+        }
+        if (!FitToDefault (g, *it)) {
+            bool text = it->type == APIParT_CString;
+            reason = it->IsArray () ? (text ? "expected a list of texts" : "expected a list of numbers")
+                                    : (text ? "expected a text" : "expected a number or true or false");
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- neigs

@@ -39,6 +39,13 @@ Int32 LibraryIndexOf (const std::string& unId, const std::u16string& name);
 // sets its library index and completes its parameters from the part's defaults.
 void BindLibraryPart (const API_Guid& guid);
 
+// The default parameters of a loaded library part, as an object placed from it gets them.
+bool DefaultParams (Int32 libInd, std::vector<ObjectParam>& params);
+// Puts values given by name (as a file's short form reads them) into the parameters, each
+// taking the type of the parameter of that name. False, with the name and the reason, when
+// there is no such parameter or the value does not fit it; the list may then be half done.
+bool SetParamValues (std::vector<ObjectParam>& params, const std::vector<ObjectParam>& given, std::string& name, std::string& reason);
+
 // The neig kind of an element type and back.
 API_NeigID NeigOfType (API_ElemTypeID type);
 API_ElemTypeID TypeOfNeig (API_NeigID neig);

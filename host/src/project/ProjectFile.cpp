@@ -949,20 +949,6 @@ private:
     bool defaultLayer = true;
 };
 
-std::string LineAndColumn (const std::string& text, size_t offset)
-{
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size (); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string (line) + ", column " + std::to_string (column);
-}
-
 // ---------------------------------------------------------------- writing
 
 using Document = rapidjson::Document;
@@ -974,6 +960,7 @@ public:
 
     Alloc& Allocator () { return doc.GetAllocator (); }
     Value ElementValue (const ProjectElement& e) { return Element (e); }
+    Value ParamValueOf (const ObjectParam& p) { return ParamValue (p); }
 
     std::string Write ()
     {
@@ -1669,6 +1656,47 @@ bool PatchElement (const ProjectDb& db, const API_Guid& guid, const std::string&
         return false;
     }
     return true;
+}
+
+bool ReadNewElement (const ProjectDb& db, const std::string& fields, const std::string& file, const std::string& record,
+                     ProjectElement& result, std::string& error)
+{
+    Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag> (fields.c_str (), fields.size ());
+    if (doc.HasParseError () || !doc.IsObject ()) {
+        error = file + ": " + record + ": expected an object of element fields";
+        return false;
+    }
+    try {
+        LoadedProject scratch;
+        Loader loader (file, scratch);
+        loader.KnowProject (db);
+        Fields f (doc, file, record);
+        ProjectElement e;
+        e.fileId = f.String ("id", "");
+        if (!e.fileId.empty ()) {
+            if (db.FindByFileId (e.fileId) != nullptr || db.FindGroupByFileId (e.fileId) != nullptr)
+                f.Fail ("id", "the id '" + e.fileId + "' is taken");
+            e.guid = GuidFromName ("element:" + e.fileId);
+        }
+        loader.ReadOne (f, e);
+        f.Done ();
+        result = e;
+    } catch (const LoadError& e) {
+        error = e.message;
+        return false;
+    }
+    return true;
+}
+
+std::string ParamValueText (const ObjectParam& param)
+{
+    Writer writer (Project ());
+    Value v = writer.ParamValueOf (param);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> out (buffer);
+    v.Accept (out);
+    return buffer.GetString ();
 }
 
 bool SaveProjectFile (const std::string& path, std::string& error)

@@ -32,6 +32,13 @@ bool SaveProjectFile (const std::string& path, std::string& error);
 bool PatchElement (const ProjectDb& db, const API_Guid& guid, const std::string& patch, const std::vector<std::string>* allowed,
                    const std::string& file, const std::string& record, ProjectElement& result, std::string& error);
 
+// A new element from a JSON object of fields as a project file gives them; without an
+// "id" the project gives it one. Its GUID is made from the id, as a file's would be.
+bool ReadNewElement (const ProjectDb& db, const std::string& fields, const std::string& file, const std::string& record,
+                     ProjectElement& result, std::string& error);
+// A parameter's value as the file writes it (1.5, "text", true, [[0, 0], [5, 0]]).
+std::string ParamValueText (const ObjectParam& param);
+
 // Degrees as the file writes an angle: the shortest number that reads back to exactly the
 // same radians; false when no number of degrees does (the file then gives radians).
 bool DegreesOf (double radians, double& degrees);

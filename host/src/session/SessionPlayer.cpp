@@ -33,20 +33,6 @@ std::string StepNames ()
     return names;
 }
 
-std::string LineAndColumn (const std::string& text, size_t offset)
-{
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size (); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string (line) + ", column " + std::to_string (column);
-}
-
 void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std::ostream& out)
 {
     std::string record = "step " + std::to_string (number);

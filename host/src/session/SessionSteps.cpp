@@ -13,6 +13,7 @@
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
+#include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -251,6 +252,119 @@ void PlaceSkylightStep (SessionStep& step)
         step.Fail (error);
 }
 
+// The named fields of the step (those given), as the JSON text of element fields.
+std::string FieldsText (SessionStep& step, std::initializer_list<const char*> names, rapidjson::Document& fields)
+{
+    for (const char* name : names)
+        if (const JsonValue* v = step.fields.Find (name))
+            fields.AddMember (JsonValue (name, fields.GetAllocator ()), JsonValue (*v, fields.GetAllocator ()), fields.GetAllocator ());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
+    fields.Accept (writer);
+    return buffer.GetString ();
+}
+
+// A person adds a library in the library manager: by default the add-on's own library
+// beside it in its bundle.
+void AddLibrary (SessionStep& step)
+{
+    std::string path = step.fields.String ("file", "");
+    if (path.empty ())
+        path = TheAddOn ().BundleDir () + "/Ardeno.lib";
+    GSErrCode err = Libraries ().Add (IO::Location (path.c_str ()));
+    if (err != NoError)
+        step.Fail ("the library cannot be added: " + Libraries ().LastError ());
+}
+
+// A person picks a library part in the object tool, types values into its settings and
+// clicks into the plan: the object gets the part's defaults with those values.
+void PlaceObjectStep (SessionStep& step)
+{
+    step.fields.Need ("libraryPart");
+    rapidjson::Document fields;
+    fields.SetObject ();
+    fields.AddMember ("type", "object", fields.GetAllocator ());
+    std::string text = FieldsText (step, {"id", "libraryPart", "position", "level", "angle", "parameters"}, fields);
+    ProjectElement object;
+    std::string error;
+    if (!ReadNewElement (Project (), text, step.file, step.record, object, error))
+        throw LoadError {error};
+    ObjectData& o = object.object;
+    o.libInd = LibraryIndexOf (o.libPartUnId, o.libPartName);
+    if (o.libInd <= 0)
+        step.fields.Fail ("libraryPart", "no loaded library part '" + (o.libPartUnId.empty () ? UTF16ToUTF8 (o.libPartName) : o.libPartUnId) + "'");
+    // The part's own names, as the object tool shows them.
+    LibraryPartOfIndex (o.libInd, o.libPartUnId, o.libPartName);
+    std::vector<ObjectParam> params;
+    if (!DefaultParams (o.libInd, params))
+        step.fields.Fail ("libraryPart", "the library part's parameters cannot be read");
+    std::string name, reason;
+    if (!SetParamValues (params, o.params, name, reason))
+        step.fields.Fail ("parameters." + name, reason);
+    o.params = params;
+    o.paramsFromPart = false;
+    // A mistyped field stops the step before the object is placed.
+    step.fields.Done ();
+    if (!PlaceObject (object, error))
+        step.Fail (error);
+}
+
+// The object as its settings dialog shows it: with the parameters of its part.
+ProjectElement ObjectWithParameters (SessionStep& step)
+{
+    const ProjectElement& e = step.Element ("element");
+    if (e.type != API_ObjectID)
+        step.fields.Fail ("element", "element '" + e.fileId + "' is not an object");
+    // An object read from a file gets its part's defaults once the part is loaded.
+    if (e.object.paramsFromPart)
+        BindLibraryPart (e.guid);
+    ProjectElement bound = *Project ().Find (e.guid);
+    ObjectData& o = bound.object;
+    // A file may give an object no parameters at all: the dialog shows the part's.
+    if (!o.paramsFromPart && o.params.empty ()) {
+        Int32 libInd = o.libInd > 0 ? o.libInd : LibraryIndexOf (o.libPartUnId, o.libPartName);
+        if (libInd <= 0 || !DefaultParams (libInd, o.params))
+            o.paramsFromPart = true;
+    }
+    if (o.paramsFromPart)
+        step.Fail ("the library part of element '" + bound.fileId + "' is not loaded");
+    return bound;
+}
+
+// A person changes values in the object's settings dialog and clicks OK.
+void SetParametersStep (SessionStep& step)
+{
+    ProjectElement changed = ObjectWithParameters (step);
+    rapidjson::Document fields;
+    fields.SetObject ();
+    fields.AddMember ("parameters", JsonValue (step.fields.Need ("parameters"), fields.GetAllocator ()), fields.GetAllocator ());
+    if (!fields["parameters"].IsObject ())
+        step.fields.Fail ("parameters", "expected an object of values by name");
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
+    fields.Accept (writer);
+    static const std::vector<std::string> allowed = {"parameters"};
+    ProjectElement given;
+    std::string error;
+    if (!PatchElement (Project (), changed.guid, buffer.GetString (), &allowed, step.file, step.record, given, error))
+        throw LoadError {error};
+    std::string name, reason;
+    if (!SetParamValues (changed.object.params, given.object.params, name, reason))
+        step.fields.Fail ("parameters." + name, reason);
+    step.fields.Done ();
+    if (!ChangeObject (changed, error))
+        step.Fail (error);
+}
+
+// What the object's settings dialog shows: each parameter, name = value.
+void PrintParameters (SessionStep& step)
+{
+    const ProjectElement e = ObjectWithParameters (step);
+    step.out << "Parameters of " << e.fileId << ":\n";
+    for (const ObjectParam& p : e.object.params)
+        step.out << "  " << p.name << " = " << ParamValueText (p) << "\n";
+}
+
 void Undo (SessionStep& step)
 {
     Int32 times = step.fields.Integer ("times", 1, 1, 1000);
@@ -437,6 +551,10 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"changeRoof", ChangeRoofStep},
         {"deleteRoof", DeleteRoofStep},
         {"placeSkylight", PlaceSkylightStep},
+        {"addLibrary", AddLibrary},
+        {"placeObject", PlaceObjectStep},
+        {"setParameters", SetParametersStep},
+        {"printParameters", PrintParameters},
         {"undo", Undo},
         {"redo", Redo},
         {"clickPoints", ClickPoints},
@@ -460,6 +578,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"reports", PrintReports},
         {"notifications", PrintNotifications},
         {"undo", PrintUndo},
+        {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
     };
     return prints;
 }

@@ -177,6 +177,45 @@ bool PlaceSkylight (ProjectElement& skylight, std::string& error)
     return true;
 }
 
+bool PlaceObject (ProjectElement& object, std::string& error)
+{
+    object.type = API_ObjectID;
+    Project ().BeginStep ("Place Object");
+    DbError err = Project ().CreateElement (object);
+    if (err != DbError::None) {
+        Project ().EndStep (false);
+        error = err == DbError::LockedLayer ? "the layer of the object is locked" : Failure (err);
+        return false;
+    }
+    const ProjectElement placed = *Project ().Find (object.guid);
+    Notifications ().FireElementEvents (placed, {{APINotifyElement_New, placed}});
+    Project ().EndStep (true);
+    return true;
+}
+
+bool ChangeObject (const ProjectElement& changed, std::string& error)
+{
+    const ProjectElement* e = Project ().Find (changed.guid);
+    if (e == nullptr || e->type != API_ObjectID) {
+        error = e == nullptr ? "no such element" : Named (*e) + " is not an object";
+        return false;
+    }
+    error = Refusal (*e);
+    if (!error.empty ())
+        return false;
+    Project ().BeginStep ("Change Object Settings");
+    DbError err = Project ().ReplaceElement (changed);
+    if (err != DbError::None) {
+        Project ().EndStep (false);
+        error = Failure (err);
+        return false;
+    }
+    const ProjectElement now = *Project ().Find (changed.guid);
+    Notifications ().FireElementEvents (now, {{APINotifyElement_Change, now}});
+    Project ().EndStep (true);
+    return true;
+}
+
 bool UndoStep (std::string& error)
 {
     if (!Project ().Undo ()) {

@@ -1,5 +1,5 @@
 // What a person does to the project with the host's own tools: move, reshape, change
-// or delete a roof, place a skylight, undo, redo. Each is one undo step and sends the
+// or delete a roof, place a skylight or an object, change an object's parameters, undo, redo. Each is one undo step and sends the
 // add-on its element events; each refuses what a person could not do (a locked roof).
 #pragma once
 
@@ -17,6 +17,11 @@ bool ChangeRoof (const ProjectElement& changed, std::string& error);
 bool DeleteRoof (const API_Guid& roof, std::string& error);
 // Places the skylight (its owner set to its roof); the GUID it got comes back in it.
 bool PlaceSkylight (ProjectElement& skylight, std::string& error);
+// Places an object with the object tool (its parameters as the settings gave them); the
+// GUID it got comes back in it.
+bool PlaceObject (ProjectElement& object, std::string& error);
+// The object as the user left it in its settings dialog.
+bool ChangeObject (const ProjectElement& changed, std::string& error);
 bool UndoStep (std::string& error);
 bool RedoStep (std::string& error);
 
