@@ -9,6 +9,7 @@ packages=(
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus-x11 ca-certificates python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

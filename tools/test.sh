@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and
-# scenario tests, then the same again under AddressSanitizer and UBSan.
+# scenario tests, then the same again optimised under AddressSanitizer and UBSan, then
+# each fuzz target for a bounded run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 BUILD_DIR=build ./tools/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
 if [ "${ARDENO_SKIP_SANITIZERS:-0}" != "1" ]; then
-    BUILD_DIR=build-asan BUILD_TYPE=Debug ./tools/build.sh -DARDENO_SANITIZE=ON -DARDENO_BENCHMARKS=OFF
+    BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo ./tools/build.sh -DARDENO_SANITIZE=ON -DARDENO_BENCHMARKS=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
+fi
+if [ "${ARDENO_SKIP_FUZZ:-0}" != "1" ]; then
+    ./tools/fuzz.sh 20000 60
 fi

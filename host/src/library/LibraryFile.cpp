@@ -1,5 +1,6 @@
 // Library files: reading and writing their JSON form.
 #include "library/LibraryFile.hpp"
+#include "files/InputFile.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -13,8 +14,6 @@
 namespace host {
 
 namespace {
-
-constexpr unsigned ParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseCommentsFlag;
 
 struct NamedType {
     API_LibTypeID type;
@@ -220,20 +219,6 @@ std::string Pretty (const rapidjson::Value& value)
     return std::string (buffer.GetString (), buffer.GetSize ()) + "\n";
 }
 
-bool ParseDocument (const std::string& text, rapidjson::Document& doc, std::string& error)
-{
-    doc.Parse<ParseFlags> (text.c_str (), text.size ());
-    if (!doc.HasParseError ())
-        return true;
-    const size_t offset = doc.GetErrorOffset ();
-    size_t line = 1;
-    for (size_t i = 0; i < offset && i < text.size (); ++i)
-        if (text[i] == '\n')
-            ++line;
-    error = "line " + std::to_string (line) + ": " + rapidjson::GetParseError_En (doc.GetParseError ());
-    return false;
-}
-
 } // namespace
 
 bool IsWellFormedUnId (const std::string& unId)
@@ -250,7 +235,7 @@ bool ParseLibraryText (const std::string& text, LibraryFileData& library, std::s
 {
     library = LibraryFileData ();
     rapidjson::Document doc;
-    if (!ParseDocument (text, doc, error))
+    if (!ParseJsonText (text, "", JsonSyntax::HandWritten, doc, error))
         return false;
     if (!doc.IsObject ()) {
         error = "the library is not a JSON object";
@@ -283,14 +268,10 @@ bool ParseLibraryText (const std::string& text, LibraryFileData& library, std::s
 
 bool ReadLibraryFile (const std::string& path, LibraryFileData& library, std::string& error)
 {
-    std::ifstream in (path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
+    std::string text;
+    if (!ReadInputFile (path, text, error))
         return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf ();
-    if (!ParseLibraryText (text.str (), library, error)) {
+    if (!ParseLibraryText (text, library, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -355,7 +336,7 @@ std::string ParamSectionText (const LibPartData& part)
 bool ParamSectionFromText (const std::string& text, LibPartData& part, std::string& error)
 {
     rapidjson::Document doc;
-    if (!ParseDocument (text, doc, error))
+    if (!ParseJsonText (text, "", JsonSyntax::HandWritten, doc, error))
         return false;
     if (!doc.IsObject ()) {
         error = "the parameter section is not a JSON object";

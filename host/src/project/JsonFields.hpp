@@ -10,6 +10,7 @@
 
 #include <rapidjson/document.h>
 
+#include "files/InputFile.hpp"
 #include "project/ProjectTypes.hpp"
 
 namespace host {
@@ -214,20 +215,5 @@ private:
     std::string prefix;
     std::set<std::string> used;
 };
-
-// "line L, column C" of a byte offset into a JSON text, for parse errors.
-inline std::string LineAndColumn (const std::string& text, size_t offset)
-{
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size (); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string (line) + ", column " + std::to_string (column);
-}
 
 } // namespace host

@@ -1549,27 +1549,13 @@ private:
     Document doc;
 };
 
-bool ReadFile (const std::string& path, std::string& text)
-{
-    std::ifstream in (path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf ();
-    text = buffer.str ();
-    return true;
-}
-
 } // namespace
 
 bool ParseProject (const std::string& text, const std::string& fileName, LoadedProject& project, std::string& error)
 {
     Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag> (text.c_str (), text.size ());
-    if (doc.HasParseError ()) {
-        error = fileName + ": " + LineAndColumn (text, doc.GetErrorOffset ()) + ": " + rapidjson::GetParseError_En (doc.GetParseError ());
+    if (!ParseJsonText (text, fileName, JsonSyntax::HandWritten, doc, error))
         return false;
-    }
     LoadedProject loaded;
     try {
         Loader (fileName, loaded).Load (doc);
@@ -1593,10 +1579,8 @@ bool LoadProjectText (const std::string& text, const std::string& fileName, std:
 bool LoadProjectFile (const std::string& path, std::string& error)
 {
     std::string text;
-    if (!ReadFile (path, text)) {
-        error = path + ": cannot read the file";
+    if (!ReadInputFile (path, text, error))
         return false;
-    }
     return LoadProjectText (text, path, error);
 }
 

@@ -1,4 +1,5 @@
 #include "session/SessionPlayer.hpp"
+#include "files/InputFile.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -59,11 +60,8 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
 bool PlaySessionText (const std::string& text, const std::string& fileName, std::ostream& out, std::string& error)
 {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag> (text.c_str (), text.size ());
-    if (doc.HasParseError ()) {
-        error = fileName + ": " + LineAndColumn (text, doc.GetErrorOffset ()) + ": " + rapidjson::GetParseError_En (doc.GetParseError ());
+    if (!ParseJsonText (text, fileName, JsonSyntax::HandWritten, doc, error))
         return false;
-    }
     try {
         Fields top (doc, fileName, "");
         std::string format = top.String ("format", "ardeno-session");
@@ -82,14 +80,10 @@ bool PlaySessionText (const std::string& text, const std::string& fileName, std:
 
 bool PlaySessionFile (const std::string& path, std::ostream& out, std::string& error)
 {
-    std::ifstream in (path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the file";
+    std::string text;
+    if (!ReadInputFile (path, text, error))
         return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf ();
-    return PlaySessionText (buffer.str (), path, out, error);
+    return PlaySessionText (text, path, out, error);
 }
 
 } // namespace host

@@ -1,0 +1,144 @@
+#include "files/InputFile.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+namespace host {
+
+namespace {
+
+// Forwards the reader's events to the document and stops the parse once arrays and
+// objects nest deeper than kMaxJsonDepth.
+class DepthLimitedHandler {
+public:
+    explicit DepthLimitedHandler (rapidjson::Document& doc) : doc (doc) {}
+
+    bool Null () { return doc.Null (); }
+    bool Bool (bool b) { return doc.Bool (b); }
+    bool Int (int i) { return doc.Int (i); }
+    bool Uint (unsigned u) { return doc.Uint (u); }
+    bool Int64 (int64_t i) { return doc.Int64 (i); }
+    bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
+    bool Double (double d) { return doc.Double (d); }
+    bool RawNumber (const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber (s, n, copy); }
+    bool String (const char* s, rapidjson::SizeType n, bool copy) { return doc.String (s, n, copy); }
+    bool Key (const char* s, rapidjson::SizeType n, bool copy) { return doc.Key (s, n, copy); }
+    bool StartObject () { return Enter () && doc.StartObject (); }
+    bool EndObject (rapidjson::SizeType n) { --depth; return doc.EndObject (n); }
+    bool StartArray () { return Enter () && doc.StartArray (); }
+    bool EndArray (rapidjson::SizeType n) { --depth; return doc.EndArray (n); }
+
+    bool tooDeep = false;
+
+private:
+    bool Enter ()
+    {
+        if (++depth > kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    }
+
+    rapidjson::Document& doc;
+    unsigned depth = 0;
+};
+
+constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+                                  rapidjson::kParseValidateEncodingFlag;
+constexpr unsigned kHandWrittenFlags = kStrictFlags | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+
+template <unsigned Flags>
+rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc, bool& tooDeep)
+{
+    rapidjson::ParseResult result;
+    auto generate = [&] (rapidjson::Document& target) {
+        DepthLimitedHandler handler (target);
+        rapidjson::MemoryStream memory (text.data (), text.size ());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in (memory);
+        rapidjson::Reader reader;
+        result = reader.Parse<Flags> (in, handler);
+        tooDeep = handler.tooDeep;
+        return !result.IsError ();
+    };
+    doc.Populate (generate);
+    return result;
+}
+
+} // namespace
+
+bool ReadInputFile (const std::string& path, std::string& text, std::string& error)
+{
+    struct stat info {};
+    if (stat (path.c_str (), &info) != 0) {
+        error = path + ": cannot read the file (" + std::strerror (errno) + ")";
+        return false;
+    }
+    if (!S_ISREG (info.st_mode)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long> (info.st_size) > kMaxInputFileBytes) {
+        error = path + ": the file is larger than " + std::to_string (kMaxInputFileBytes >> 20) + " MB";
+        return false;
+    }
+    std::unique_ptr<FILE, int (*) (FILE*)> file (std::fopen (path.c_str (), "rb"), &std::fclose);
+    if (!file) {
+        error = path + ": cannot read the file (" + std::strerror (errno) + ")";
+        return false;
+    }
+    // Read at most one byte past the bound, so a file that grew since stat is still refused.
+    std::string content;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread (buffer, 1, sizeof buffer, file.get ())) > 0) {
+        content.append (buffer, got);
+        if (content.size () > kMaxInputFileBytes) {
+            error = path + ": the file is larger than " + std::to_string (kMaxInputFileBytes >> 20) + " MB";
+            return false;
+        }
+    }
+    if (std::ferror (file.get ())) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    text = std::move (content);
+    return true;
+}
+
+bool ParseJsonText (const std::string& text, const std::string& fileName, JsonSyntax syntax,
+                    rapidjson::Document& doc, std::string& error)
+{
+    bool tooDeep = false;
+    rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep)
+                                                                      : Parse<kStrictFlags> (text, doc, tooDeep);
+    if (!result.IsError ())
+        return true;
+    std::string reason = tooDeep ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"
+                                 : std::string (rapidjson::GetParseError_En (result.Code ()));
+    error = (fileName.empty () ? "" : fileName + ": ") + LineAndColumn (text, result.Offset ()) + ": " + reason;
+    return false;
+}
+
+std::string LineAndColumn (const std::string& text, size_t offset)
+{
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size (); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string (line) + ", column " + std::to_string (column);
+}
+
+} // namespace host
