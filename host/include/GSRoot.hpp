@@ -100,8 +100,11 @@ public:
 
     static UniString FromUTF8 (const std::string& utf8) { return UniString (utf8.c_str (), CC_UTF8); }
     // printf-style formatting; %T takes a `const GS::UniString*` (see ToPrintf).
-    static UniString Printf (const UniString& format, ...);
+    template <typename... Args>
+    static UniString Printf (const UniString& format, Args... args) { return PrintfAt (&format, args...); }
     static UniString SPrintf (const char* format, ...);
+    // Printf's work: va_start needs a last named parameter that is no reference.
+    static UniString PrintfAt (const UniString* format, ...);
 
     CStr ToCStr (GSCharCode code = CC_UTF8) const;
     CStr ToCStr (UIndex from, USize count, GSCharCode code = CC_UTF8) const;

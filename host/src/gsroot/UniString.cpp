@@ -263,11 +263,11 @@ std::u16string FormatUnits (const std::u16string& format, va_list args)
 
 } // namespace
 
-UniString UniString::Printf (const UniString& format, ...)
+UniString UniString::PrintfAt (const UniString* format, ...)
 {
     va_list args;
     va_start (args, format);
-    std::u16string out = FormatUnits (format.units, args);
+    std::u16string out = FormatUnits (format->units, args);
     va_end (args);
     return UniString (out);
 }
