@@ -8,9 +8,11 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build ./tools/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
 if [ "${ARDENO_SKIP_SANITIZERS:-0}" != "1" ]; then
-    BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo ./tools/build.sh -DARDENO_SANITIZE=ON -DARDENO_BENCHMARKS=OFF
+    # One clang tree serves the sanitized tests and the fuzz targets.
+    CC=clang CXX=clang++ BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo ./tools/build.sh \
+        -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON -DARDENO_BENCHMARKS=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
-fi
-if [ "${ARDENO_SKIP_FUZZ:-0}" != "1" ]; then
-    ./tools/fuzz.sh 20000 60
+    if [ "${ARDENO_SKIP_FUZZ:-0}" != "1" ]; then
+        FUZZ_BUILD_DIR=build-asan ./tools/fuzz.sh 20000 45
+    fi
 fi

@@ -26,5 +26,6 @@ public:
     static GSErrCode LoadAddOnLibrary ();
 
 private:
-    RoofTilingCallbackData* callbackData;
+    // Kept for the tiling run and the re-fit, which hand it to the placement callback.
+    [[maybe_unused]] RoofTilingCallbackData* callbackData;
 };
