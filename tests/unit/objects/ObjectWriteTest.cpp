@@ -321,6 +321,26 @@ TEST_F (ObjectRecords, ModifyMemoParamRewritesParametersAndIdText)
     EXPECT_EQ (read.alpha, 0.6);
 }
 
+TEST_F (ObjectRecords, ModifyMemoParamRewritesARidge)
+{
+    Load (PartObject ("G1", ridge_guid, R"("layer": "Tiles", "elementID": "Ardeno_Ridge", "position": [0, 0],
+                                         "parameters": {"A": 3, "stat1": 1, "gcolor": "RED"})"));
+    const API_Guid guid = Guid ("G1");
+    Ridge_GDL ridge;
+    ASSERT_EQ (ridge.SetDataByGuid (guid), NoError);
+    ridge.stat2 = 3;
+    ridge.gcolor = "BLACK";
+    ridge.id = GS::UniString ("Ardeno_Ridge_2");
+    ASSERT_EQ (InUndoStep ([&] () { return ridge.ModifyMemoParam (guid, false); }), NoError);
+    Ridge_GDL read;
+    ASSERT_EQ (read.SetDataByGuid (guid), NoError);
+    EXPECT_EQ (read.stat1, 1);
+    EXPECT_EQ (read.stat2, 3);
+    EXPECT_EQ (read.A, 3.0);
+    EXPECT_EQ (read.gcolor, "BLACK");
+    EXPECT_EQ (read.id.ToUTF8 (), "Ardeno_Ridge_2");
+}
+
 // Rewriting an object of another part changes nothing and says so; a change the host
 // refuses comes back as its code.
 TEST_F (ObjectRecords, ModifyMemoParamRefusalsAndFailures)
