@@ -392,8 +392,11 @@ GSErrCode BuildPolyRoofFaces (const std::vector<Contour2>& pivot, const std::vec
         return err;
     // The pivot polygon without sub-millimetre edges, as the skeleton's nodes are.
     const std::vector<PlanRegion> pivotRegions = RegionsFromMemoContours (pivot, kMergeNodes);
-    if (pivotRegions.empty ())
+    if (pivotRegions.empty ()) {
+        if (notes != nullptr)
+            notes->push_back ("the pivot polygon has no area");
         return APIERR_BADPOLY;
+    }
     std::vector<PlanRegion> contourRegions = RegionsFromMemoContours (contour);
     if (contourRegions.empty () && overhang > kSamePoint)
         contourRegions.push_back (GrowRegion (pivotRegions.front (), overhang));

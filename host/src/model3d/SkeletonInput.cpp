@@ -46,6 +46,8 @@ std::string FirstContact (const std::vector<std::vector<Point>>& contours)
             return;
         EdgeId e = a.info ();
         EdgeId f = b.info ();
+        if (f.contour < e.contour || (f.contour == e.contour && f.vertex < e.vertex))
+            std::swap (e, f);
         const std::vector<Point>& c = contours[e.contour];
         const size_t n = c.size ();
         if (e.contour == f.contour && (f.vertex + 1) % n == e.vertex)
