@@ -206,19 +206,24 @@ TEST (StraightSkeleton, TurnedHouseGivesTheSameFaces)
     }
 }
 
-TEST (StraightSkeleton, PinchedFaceIsCutIntoSimpleParts)
+TEST (StraightSkeleton, NotchTipsNearTheRidgeKeepEveryFaceSimple)
 {
-    // A notch whose tip comes within 0.5 mm of the skeleton's ridge pinches the faces
-    // beside it. Whatever the merge cuts off stays part of the cover.
-    const PlanRegion region {{{0, 0}, {20, 0}, {20, 6}, {10.5, 6}, {10, 3.0005}, {9.5, 6}, {0, 6}}, {}};
-    Skeleton skeleton;
-    std::string reason;
-    ASSERT_TRUE (BuildSkeleton (region, skeleton, &reason)) << reason;
-    double area = 0.0;
-    for (const SkeletonFace& face : skeleton.faces) {
-        std::set<size_t> distinct (face.loop.begin (), face.loop.end ());
-        EXPECT_EQ (distinct.size (), face.loop.size ()) << "face of edge " << face.edge << " visits a node twice";
-        area += Area (skeleton, face);
+    // Notch tips within 0.5 mm of the ridge, and notches 1 mm wide: the nodes the merge
+    // joins there leave every face a simple loop, and the faces still cover the outline.
+    for (const double tip : {3.0005, 2.9995, 3.0}) {
+        for (const double halfWidth : {0.5, 0.0005}) {
+            const PlanRegion region {{{0, 0}, {20, 0}, {20, 6}, {10 + halfWidth, 6}, {10, 6 - tip}, {10 - halfWidth, 6}, {0, 6}}, {}};
+            Skeleton skeleton;
+            std::string reason;
+            ASSERT_TRUE (BuildSkeleton (region, skeleton, &reason)) << reason;
+            EXPECT_EQ (skeleton.faces.size (), 7u);
+            double area = 0.0;
+            for (const SkeletonFace& face : skeleton.faces) {
+                std::set<size_t> distinct (face.loop.begin (), face.loop.end ());
+                EXPECT_EQ (distinct.size (), face.loop.size ()) << "face of edge " << face.edge << " visits a node twice";
+                area += Area (skeleton, face);
+            }
+            EXPECT_NEAR (area, SignedArea2 (region.outer) / 2.0, 1e-3 * SignedArea2 (region.outer) / 2.0) << tip << " " << halfWidth;
+        }
     }
-    EXPECT_NEAR (area, SignedArea2 (region.outer) / 2.0, 1e-3 * SignedArea2 (region.outer) / 2.0);
 }
