@@ -1,9 +1,13 @@
-// Building the 3D model of multi-plane roofs: an L-shaped house and a 40-corner outline.
+// Building the 3D model of multi-plane roofs: an L-shaped house, 40-corner outlines, and
+// how the time grows from 400 to 1,600 pivot vertices.
 #include <benchmark/benchmark.h>
 
 #include "model3d/RoofModel.hpp"
 
 #include <cmath>
+#include <ctime>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -88,5 +92,63 @@ void BM_RoofModelFortyCornerStar (benchmark::State& state)
     Run (state, MultiPlaneRoof (FortyCornerStar (), {}, static_cast<Int32> (state.range (0))));
 }
 BENCHMARK (BM_RoofModelFortyCornerStar)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// n corners on one circle of radius 15 m: every wavefront event falls on the centre at
+// once, the skeleton's hardest case.
+Contour2 CircleOutline (size_t n)
+{
+    Contour2 outline;
+    for (size_t i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * static_cast<double> (i) / static_cast<double> (n);
+        outline.push_back ({15.0 * std::cos (a), 15.0 * std::sin (a)});
+    }
+    return outline;
+}
+
+// n corners round a centre at irregular radii between 20 and 25 m: about half of them
+// reflex, so the wavefront splits many times.
+Contour2 IrregularOutline (size_t n)
+{
+    Contour2 outline;
+    unsigned state = 11;
+    for (size_t i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double jitter = static_cast<double> (state >> 8) / static_cast<double> (1u << 24);
+        const double a = 2.0 * 3.14159265358979323846 * static_cast<double> (i) / static_cast<double> (n);
+        outline.push_back ({(20.0 + 5.0 * jitter) * std::cos (a), (20.0 + 5.0 * jitter) * std::sin (a)});
+    }
+    return outline;
+}
+
+// One level at 30 degrees over a pivot polygon of state.range (0) vertices. The run at
+// 1,600 vertices reports its time per model over the run at 400 as "vs400": 4 for time
+// growing linearly with the count, 16 for growing with its square.
+void RunManyCorners (benchmark::State& state, Contour2 (*outline) (size_t), const char* shape)
+{
+    static std::map<std::string, double> secondsAt400;
+    const size_t n = static_cast<size_t> (state.range (0));
+    RoofInput input = MultiPlaneRoof (outline (n), {}, 1);
+    input.roof.u.polyRoof.levelData[0] = {0.0, 3.14159265358979323846 / 6.0};
+    // Processor time, as the benchmark's CPU column: other work on the machine does not count.
+    const std::clock_t start = std::clock ();
+    Run (state, input);
+    const double seconds = static_cast<double> (std::clock () - start) / CLOCKS_PER_SEC / static_cast<double> (state.iterations ());
+    if (n == 400)
+        secondsAt400[shape] = seconds;
+    else if (n == 1600 && secondsAt400.count (shape) != 0)
+        state.counters["vs400"] = seconds / secondsAt400[shape];
+}
+
+void BM_RoofModelCircle (benchmark::State& state)
+{
+    RunManyCorners (state, CircleOutline, "circle");
+}
+BENCHMARK (BM_RoofModelCircle)->Arg (400)->Arg (1600)->Unit (benchmark::kMillisecond);
+
+void BM_RoofModelIrregular (benchmark::State& state)
+{
+    RunManyCorners (state, IrregularOutline, "irregular");
+}
+BENCHMARK (BM_RoofModelIrregular)->Arg (400)->Arg (1600)->Unit (benchmark::kMillisecond);
 
 } // namespace

@@ -62,7 +62,7 @@ double DistanceToSegment (const API_Coord& p, const API_Coord& a, const API_Coor
     return std::hypot (p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-Contour2 CleanPlanContour (const Contour2& contour)
+Contour2 CleanPlanContour (const Contour2& contour, double samePoint)
 {
     Contour2 points = contour;
     // Merge near-equal neighbours, then drop one vertex on the line through its neighbours
@@ -73,10 +73,10 @@ Contour2 CleanPlanContour (const Contour2& contour)
         changed = false;
         Contour2 merged;
         for (const API_Coord& p : points) {
-            if (merged.empty () || Dist (merged.back (), p) >= kSamePoint)
+            if (merged.empty () || Dist (merged.back (), p) >= samePoint)
                 merged.push_back (p);
         }
-        while (merged.size () > 1 && Dist (merged.back (), merged.front ()) < kSamePoint)
+        while (merged.size () > 1 && Dist (merged.back (), merged.front ()) < samePoint)
             merged.pop_back ();
         changed = merged.size () != points.size ();
         points = std::move (merged);
@@ -86,7 +86,7 @@ Contour2 CleanPlanContour (const Contour2& contour)
             const API_Coord& p = points[i];
             const double base = Dist (prev, next);
             const double cross = (next.x - prev.x) * (p.y - prev.y) - (next.y - prev.y) * (p.x - prev.x);
-            if (base < kSamePoint || std::fabs (cross) / base < kCollinear) {
+            if (base < samePoint || std::fabs (cross) / base < kCollinear) {
                 points.erase (points.begin () + static_cast<std::ptrdiff_t> (i));
                 changed = true;
             }
@@ -97,18 +97,18 @@ Contour2 CleanPlanContour (const Contour2& contour)
     return points;
 }
 
-std::vector<PlanRegion> RegionsFromMemoContours (const std::vector<Contour2>& contours)
+std::vector<PlanRegion> RegionsFromMemoContours (const std::vector<Contour2>& contours, double samePoint)
 {
     std::vector<PlanRegion> regions;
     if (contours.empty ())
         return regions;
     PlanRegion region;
-    region.outer = CleanPlanContour (contours.front ());
+    region.outer = CleanPlanContour (contours.front (), samePoint);
     if (region.outer.empty ())
         return regions;
     Orient (region.outer, true);
     for (size_t k = 1; k < contours.size (); ++k) {
-        Contour2 hole = CleanPlanContour (contours[k]);
+        Contour2 hole = CleanPlanContour (contours[k], samePoint);
         if (hole.empty ())
             continue;
         Orient (hole, false);

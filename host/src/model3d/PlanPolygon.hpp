@@ -2,6 +2,7 @@
 #pragma once
 
 #include "APIdefs_Base.h"
+#include "model3d/Tolerances.hpp"
 
 #include <vector>
 
@@ -23,13 +24,14 @@ std::vector<Contour2> ContoursFromMemo (const API_Coord* coords, Int32 nCoords, 
 // Twice the signed area: positive for counter-clockwise contours.
 double SignedArea2 (const Contour2& contour);
 
-// Drops the closing repeat, points within kSamePoint of the one before, and vertices on the
+// Drops the closing repeat, points within samePoint of the one before, and vertices on the
 // line through their neighbours (straight runs, spikes). Empty when no area remains.
-Contour2 CleanPlanContour (const Contour2& contour);
+Contour2 CleanPlanContour (const Contour2& contour, double samePoint = kSamePoint);
 
 // Regions of a memo polygon: the first contour is the outer one, the others its holes.
-// Contours are cleaned and oriented; an empty result when the outer contour has no area.
-std::vector<PlanRegion> RegionsFromMemoContours (const std::vector<Contour2>& contours);
+// Contours are cleaned (CleanPlanContour) and oriented; an empty result when the outer
+// contour has no area.
+std::vector<PlanRegion> RegionsFromMemoContours (const std::vector<Contour2>& contours, double samePoint = kSamePoint);
 
 // Regions of closed loops given by orientation: counter-clockwise loops are outer
 // contours, clockwise loops are holes of the smallest outer contour that holds them.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <string>
 
 namespace host::model3d {
 
@@ -60,20 +61,40 @@ struct PivotFace {
 };
 
 // Points on a level's upper height, found by nearness: where the outline above shrinks to
-// nothing, the points that close in on each other within kSamePoint become one.
+// nothing, or skeleton edges cross the height close to each other, the points within
+// kMergeNodes of one already found become that one, so the outline above has no edge of
+// rounding length. A grid of that size finds them.
 class TopPoints {
 public:
     const API_Coord3D& Near (const API_Coord3D& p)
     {
-        for (const API_Coord3D& q : points) {
-            if (std::hypot (p.x - q.x, p.y - q.y) < kSamePoint)
-                return q;
+        const long long cx = static_cast<long long> (std::floor (p.x / kMergeNodes));
+        const long long cy = static_cast<long long> (std::floor (p.y / kMergeNodes));
+        const API_Coord3D* best = nullptr;
+        double bestDistance = kMergeNodes;
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto cell = grid.find ({cx + dx, cy + dy});
+                if (cell == grid.end ())
+                    continue;
+                for (size_t i : cell->second) {
+                    const double d = std::hypot (p.x - points[i].x, p.y - points[i].y);
+                    if (d < bestDistance) {
+                        best = &points[i];
+                        bestDistance = d;
+                    }
+                }
+            }
         }
+        if (best != nullptr)
+            return *best;
+        grid[{cx, cy}].push_back (points.size ());
         points.push_back (p);
         return points.back ();
     }
 private:
     std::deque<API_Coord3D> points;     // references stay valid as it grows
+    std::map<std::pair<long long, long long>, std::vector<size_t>> grid;
 };
 
 // The part of a skeleton face below the level's upper height. Points where a skeleton edge
@@ -369,9 +390,13 @@ GSErrCode BuildPolyRoofFaces (const std::vector<Contour2>& pivot, const std::vec
     std::vector<Level> levels;
     if (const GSErrCode err = CheckLevels (givenLevels, baseLevel, levels); err != NoError)
         return err;
-    const std::vector<PlanRegion> pivotRegions = RegionsFromMemoContours (pivot);
-    if (pivotRegions.empty ())
+    // The pivot polygon without sub-millimetre edges, as the skeleton's nodes are.
+    const std::vector<PlanRegion> pivotRegions = RegionsFromMemoContours (pivot, kMergeNodes);
+    if (pivotRegions.empty ()) {
+        if (notes != nullptr)
+            notes->push_back ("the pivot polygon has no area");
         return APIERR_BADPOLY;
+    }
     std::vector<PlanRegion> contourRegions = RegionsFromMemoContours (contour);
     if (contourRegions.empty () && overhang > kSamePoint)
         contourRegions.push_back (GrowRegion (pivotRegions.front (), overhang));
@@ -394,11 +419,15 @@ GSErrCode BuildPolyRoofFaces (const std::vector<Contour2>& pivot, const std::vec
         std::vector<std::pair<API_Coord3D, API_Coord3D>> topSegments;
         for (const PlanRegion& region : regions) {
             Skeleton skeleton;
-            if (!BuildSkeleton (region, skeleton)) {
+            std::string reason;
+            if (!BuildSkeleton (region, skeleton, &reason)) {
                 if (notes != nullptr)
-                    notes->push_back ("no straight skeleton for the outline of level " + std::to_string (li + 1));
+                    notes->push_back ("no straight skeleton for the outline of level " + std::to_string (li + 1) + ": " + reason);
                 return APIERR_BADPOLY;
             }
+            std::vector<const Contour2*> edgeContours {&region.outer};
+            for (const Contour2& hole : region.holes)
+                edgeContours.push_back (&hole);
             std::map<std::pair<size_t, size_t>, API_Coord3D> crossings;
             TopPoints topPoints;
             for (size_t n = 0; n < skeleton.nodes.size () && !level.last; ++n) {
@@ -421,14 +450,16 @@ GSErrCode BuildPolyRoofFaces (const std::vector<Contour2>& pivot, const std::vec
                         topSegments.push_back ({b.p, a.p});
                 }
                 face.roles.emplace_back (points.size (), EdgeRole::Inner);
-                face.roles.front ().front () = li == 0 ? EdgeRole::Eave : EdgeRole::LevelStep;
+                if (sf.withEdge)
+                    face.roles.front ().front () = li == 0 ? EdgeRole::Eave : EdgeRole::LevelStep;
                 face.contours.push_back (std::move (contour3));
-                const API_Coord a = skeleton.nodes[sf.loop[0]].point;
-                const API_Coord b = skeleton.nodes[sf.loop[1]].point;
+                const Contour2& edgeContour = *edgeContours[sf.contour];
+                const API_Coord a = edgeContour[sf.edge];
+                const API_Coord b = edgeContour[(sf.edge + 1) % edgeContour.size ()];
                 face.normal = RisingNormal (InwardNormal (a, b), level.angle);
                 face.drop = drop;
                 face.lowerDrop = lowerDrop;
-                if (li == 0)
+                if (li == 0 && sf.withEdge)
                     pivotFaces.push_back ({faces.size (), sf.contour, sf.edge});
                 faces.push_back (std::move (face));
             }

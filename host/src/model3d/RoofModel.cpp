@@ -1,6 +1,7 @@
 #include "model3d/RoofModel.hpp"
 
 #include "model3d/RoofFaces.hpp"
+#include "model3d/RoofInputBounds.hpp"
 #include "model3d/Tolerances.hpp"
 
 #include <algorithm>
@@ -198,6 +199,12 @@ void Solidify (const std::vector<TopFace>& faces, const FaceMaterials& surfaces,
 GSErrCode BuildRoofBody (const RoofInput& input, const MaterialIndexOf& materialIndex, Body& body,
                          std::vector<std::string>* notes)
 {
+    const RoofInputFault fault = CheckRoofInputBounds (input);
+    if (fault.error != NoError) {
+        if (notes != nullptr)
+            notes->push_back (fault.what);
+        return fault.error;
+    }
     BodyBuilder builder;
     if (input.explicitModel.has_value ()) {
         for (size_t f = 0; f < input.explicitModel->size (); ++f) {

@@ -52,9 +52,12 @@ using MaterialIndexOf = std::function<Int32 (API_AttributeIndex surface)>;
 // Name of a surface material.
 using SurfaceNameOf = std::function<std::string (API_AttributeIndex surface)>;
 
-// Builds the roof's body. Errors: APIERR_BADPOLY when the outline has no area or no
-// skeleton can be built, APIERR_BADPARS for impossible slopes or levels. Notes, when
-// asked for, say what was left out (an overhang that does not fit, a skipped face).
+// Builds the roof's body. Errors: APIERR_BADPOLY when the outline has no area, a point
+// is no number or lies beyond kMaxCoordinate, or no skeleton can be built (a pivot polygon
+// that crosses or touches itself, holes outside it or overlapping, too many vertices),
+// APIERR_BADPARS for impossible slopes or levels and for other values out of bounds. Notes,
+// when asked for, say why it failed or what was left out (an overhang that does not fit, a
+// skipped face).
 GSErrCode BuildRoofBody (const RoofInput& input, const MaterialIndexOf& materialIndex, Body& body,
                          std::vector<std::string>* notes = nullptr);
 

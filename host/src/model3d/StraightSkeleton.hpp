@@ -3,6 +3,7 @@
 
 #include "model3d/PlanPolygon.hpp"
 
+#include <string>
 #include <vector>
 
 namespace host::model3d {
@@ -14,11 +15,13 @@ struct SkeletonNode {
 };
 
 // The face swept by one outline edge: contour 0 is the outer one, then the holes in order;
-// edge i runs from vertex i to vertex i + 1. The loop runs counter-clockwise and starts
-// with the edge's two ends.
+// edge i runs from vertex i to vertex i + 1. The loop runs counter-clockwise; the face's
+// main part (withEdge) starts with the edge's two ends. Where merged nodes pinch a face,
+// the part cut off is a face of its own without the edge.
 struct SkeletonFace {
     size_t              contour = 0;
     size_t              edge = 0;
+    bool                withEdge = true;
     std::vector<size_t> loop;
 };
 
@@ -27,8 +30,12 @@ struct Skeleton {
     std::vector<SkeletonFace> faces;
 };
 
-// False when no skeleton can be built for the region. Nodes closer than kSamePoint are
-// one node; a face left with fewer than three nodes is dropped.
-bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton);
+// False when no skeleton can be built for the region, with the reason when asked for: a
+// region the skeleton cannot take (see SkeletonInput.hpp) or a failure of the skeleton's
+// builder. Inner nodes closer than kMergeNodes are one node, placed where it fits the
+// planes of all their faces best; an inner node that close to an outline vertex becomes
+// that vertex. Faces are rebuilt over the merged nodes, and a face left with fewer than
+// three nodes is dropped, so neighbouring faces share their corners exactly.
+bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* reason = nullptr);
 
 } // namespace host::model3d

@@ -2,8 +2,13 @@
 #include "ModelChecks.hpp"
 
 #include "model3d/RoofModel.hpp"
+#include "model3d/Tolerances.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
 
 using namespace host::model3d;
 using namespace model3dtest;
@@ -546,4 +551,172 @@ TEST (RoofModelPoly, ManyCornersKeepEveryInvariant)
             EXPECT_GT (CountMaterial (body, kSide), c.outline.size ());
         }
     }
+}
+
+TEST (RoofModelPoly, ValuesAndPolygonsTheGeneratorCannotTakeGiveAnErrorAndTheReason)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN ();
+    const double inf = std::numeric_limits<double>::infinity ();
+    Contour2 randomPoints;
+    unsigned state = 3;
+    const auto next = [&state] () {
+        state = state * 1664525u + 1013904223u;
+        return 20.0 * static_cast<double> (state >> 8) / static_cast<double> (1u << 24);
+    };
+    for (int i = 0; i < 50; ++i) {
+        const double x = next ();
+        randomPoints.push_back ({x, next ()});
+    }
+    Contour2 circle;
+    for (int i = 0; i < 10000; ++i)
+        circle.push_back ({20.0 * std::cos (2.0 * kPi * i / 10000.0), 20.0 * std::sin (2.0 * kPi * i / 10000.0)});
+
+    struct Case {
+        const char* what;
+        RoofInput   input;
+        GSErrCode   error;
+        const char* note;
+    };
+    const auto poly = [] (std::vector<Contour2> pivot) { return PolyRoof (std::move (pivot), {{0.0, kDeg30}}, 0.3); };
+    const auto with = [] (RoofInput input, const std::function<void (RoofInput&)>& change) {
+        change (input);
+        return input;
+    };
+    const Case cases[] = {
+        {"pivot point at 1e200", poly ({{{0, 0}, {10, 0}, {10, 1e200}, {0, 6}}}), APIERR_BADPOLY,
+         "pivot polygon contour 1, vertex 3 is no number or lies beyond 10000000 m"},
+        {"pivot point NaN", poly ({{{0, 0}, {10, nan}, {10, 6}, {0, 6}}}), APIERR_BADPOLY, "pivot polygon contour 1, vertex 2"},
+        {"pivot of 50 random points", poly ({randomPoints}), APIERR_BADPOLY,
+         "no straight skeleton for the outline of level 1: contour 1 touches or crosses itself"},
+        {"pivot without area", poly ({{{0, 0}, {5, 0}, {10, 0}}}), APIERR_BADPOLY, "the pivot polygon has no area"},
+        {"pivot hole outside", poly ({Rect (0, 0, 10, 6), Rect (20, 0, 22, 2)}), APIERR_BADPOLY, "contour 2 lies outside contour 1"},
+        {"pivot holes overlapping", poly ({Rect (0, 0, 10, 6), Rect (1, 1, 4, 4), Rect (3, 3, 5, 5)}), APIERR_BADPOLY,
+         "contour 2 touches or crosses contour 3"},
+        {"pivot of 10,000 corners", poly ({circle}), APIERR_BADPOLY, "it has 10000 vertices, more than the 2000 a multi-plane roof can take"},
+        {"overhang of 1e200", with (poly ({Rect (0, 0, 10, 6)}), [] (RoofInput& r) { r.roof.u.polyRoof.overHang = 1e200; }),
+         APIERR_BADPARS, "the overhang is no number"},
+        {"level height infinite",
+         with (PolyRoof ({Rect (0, 0, 10, 6)}, {{0.0, kDeg30}, {inf, 0.2}}, 0.3), [] (RoofInput&) {}), APIERR_BADPARS,
+         "level 2's height is no number"},
+        {"level angle NaN", PolyRoof ({Rect (0, 0, 10, 6)}, {{0.0, nan}}, 0.3), APIERR_BADPARS, "level 1's angle is no number"},
+        {"roof level 1e308", with (poly ({Rect (0, 0, 10, 6)}), [] (RoofInput& r) { r.roof.shellBase.level = 1e308; }),
+         APIERR_BADPARS, "the roof's level"},
+        {"contour polygon at -1e9", poly ({Rect (0, 0, 10, 6)}), APIERR_BADPOLY, "contour polygon contour 1, vertex 1"},
+        {"single-plane outline at 1e308", PlaneRoof ({{{0, 0}, {1e308, 0}, {10, 6}}}, {0, 0}, {10, 0}, true, kDeg30, 0.3, 0, 0),
+         APIERR_BADPOLY, "outline contour 1, vertex 2"},
+        {"model point at 1e16",
+         with (poly ({Rect (0, 0, 10, 6)}), [] (RoofInput& r) {
+             r.explicitModel = std::vector<ExplicitFace> {{{{{0, 0, 3}, {10, 0, 3}, {10, 1e16, 3}}}, API_AttributeIndex (kTop)}};
+         }),
+         APIERR_BADPOLY, "a point of model face 1"},
+    };
+    for (const Case& c : cases) {
+        RoofInput input = c.input;
+        if (std::string (c.what) == "contour polygon at -1e9")
+            input.outline = {{{-1e9, 0}, {10, 0}, {10, 6}}};
+        Body body;
+        std::vector<std::string> notes;
+        EXPECT_EQ (BuildRoofBody (input, [] (API_AttributeIndex) { return 1; }, body, &notes), c.error) << c.what;
+        EXPECT_TRUE (body.polygons.empty ()) << c.what;
+        ASSERT_EQ (notes.size (), 1u) << c.what;
+        EXPECT_NE (notes[0].find (c.note), std::string::npos) << c.what << ": " << notes[0];
+    }
+}
+
+namespace {
+
+Contour2 TurnedBy (const Contour2& outline, double degrees)
+{
+    const double a = degrees * kPi / 180.0;
+    Contour2 turned;
+    for (const API_Coord& p : outline)
+        turned.push_back ({p.x * std::cos (a) - p.y * std::sin (a), p.x * std::sin (a) + p.y * std::cos (a)});
+    return turned;
+}
+
+double PlanArea (const Body& body, const Polygon& polygon)
+{
+    double area = 0.0;
+    for (const auto& contour : Contours (body, polygon)) {
+        const std::vector<API_Coord3D> points = Points (body, contour);
+        for (size_t i = 0; i < points.size (); ++i) {
+            const API_Coord3D& a = points[i];
+            const API_Coord3D& b = points[(i + 1) % points.size ()];
+            area += (a.x * b.y - b.x * a.y) / 2.0;
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+TEST (RoofModelPoly, RealOutlinesGivePlanesThatShareTheirCornersExactly)
+{
+    struct Case {
+        const char* what;
+        Contour2    outline;
+        size_t      planes;
+    };
+    const Case cases[] = {
+        // Two skeleton nodes 0.6 mm apart: one corner of four planes.
+        {"house with two nearly coincident events",
+         {{10.7498, -0.7124}, {11.1226, 3.8183}, {11.6309, 3.8183}, {11.9427, 7.2246}, {11.4072, 7.2914}, {11.7868, 11.9112},
+          {1.0235, 12.8463}, {0, 0}}, 8},
+        {"small outline with short edges",
+         {{0, 0}, {0.2098, 0}, {0.2098, -0.1002}, {0.6625, -0.1002}, {0.6625, 0}, {0.8171, 0}, {0.8171, 0.0445}, {0.8612, 0.0445},
+          {0.8171, 0.6345}, {0.011, 0.5677}}, 10},
+        {"almost square", Rect (0, 0, 8, 8.0004), 4},
+        // A pivot edge of 0.5 mm is no edge, and what is left of it lies on a straight eave.
+        {"pivot edge of 0.5 mm", {{0, 0}, {10, 0}, {10, 6}, {5.0004, 6}, {5, 6.0003}, {0, 6}}, 4},
+    };
+    for (const Case& c : cases) {
+        for (const double degrees : {0.0, 37.0}) {
+            const Contour2 outline = TurnedBy (c.outline, degrees);
+            const std::string what = std::string (c.what) + ", turned by " + std::to_string (degrees);
+            const Body body = Build (PolyRoof ({Closed (outline)}, {{0.0, kDeg30}}, 0.0));
+            // Merged corners lie off their planes by a fraction of a millimetre at most.
+            CheckBody (body, kMergeNodes / 2.0);
+            const auto tops = TopPolygons (body, kTop);
+            EXPECT_EQ (tops.size (), c.planes) << what;
+            double area = 0.0;
+            for (const Polygon* p : tops)
+                area += PlanArea (body, *p);
+            const double outlineArea = SignedArea2 (outline) / 2.0;
+            EXPECT_NEAR (area, outlineArea, 1e-3 * outlineArea) << what;
+            // No two corners closer than the merge distance; every inner edge of a plane is
+            // an edge of one other plane, walked the other way.
+            for (size_t i = 0; i < body.vertices.size (); ++i) {
+                for (size_t j = i + 1; j < body.vertices.size (); ++j) {
+                    const API_Coord3D& a = body.vertices[i];
+                    const API_Coord3D& b = body.vertices[j];
+                    EXPECT_GE (std::hypot (a.x - b.x, a.y - b.y, a.z - b.z), kMergeNodes) << what;
+                }
+            }
+            std::map<Int32, int> walked;
+            for (const Polygon* p : tops) {
+                for (Int32 k = p->fpedg; k <= p->lpedg; ++k) {
+                    const Int32 e = body.pedges[static_cast<size_t> (k - 1)];
+                    walked[std::abs (e)] += e > 0 ? 1 : (e < 0 ? -1 : 0);
+                }
+            }
+            size_t eaves = 0;
+            for (const auto& [edge, net] : walked) {
+                const host::model3d::Edge& e = body.edges[static_cast<size_t> (edge - 1)];
+                const bool eave = Vertex (body, e.vert1).z == 3.0 && Vertex (body, e.vert2).z == 3.0;
+                eaves += eave ? 1 : 0;
+                if (!eave) {
+                    EXPECT_EQ (net, 0) << what << ": edge " << edge << " is not shared by two planes";
+                }
+            }
+            EXPECT_EQ (eaves, c.planes) << what;
+        }
+    }
+    // The house's two nodes 0.6 mm apart are one vertex of four planes.
+    const Body body = Build (PolyRoof ({Closed (cases[0].outline)}, {{0.0, kDeg30}}, 0.0));
+    const Int32 corner = FindVertex (body, {6.9639, 3.6806, 3.0 + 4.13304 * kTan30}, 1e-3);
+    ASSERT_NE (corner, 0);
+    size_t planes = 0;
+    for (const Polygon* p : TopPolygons (body, kTop))
+        planes += Uses (body, *p, corner) ? 1 : 0;
+    EXPECT_EQ (planes, 4u);
 }
