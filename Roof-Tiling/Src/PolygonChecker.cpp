@@ -88,6 +88,7 @@ Tiling::Tiling (Silent) :
 
 Tiling::~Tiling ()
 {
+    FreeOwnPolys (false);
     std::free (errText);
     errText = nullptr;
     if (announced)
