@@ -100,9 +100,11 @@ bool Tiling::FlagEdges ()
 }
 
 // Compares edge k of polygon i with every edge of the other polygons and with the
-// earlier, non-adjacent edges of its own, and decides only after the whole scan:
-// an edge that more than one other edge repeats is shared by three or more planes
-// whatever order the polygons come in.
+// earlier, non-adjacent edges of its own, and decides only after the whole scan. It
+// scans to the end rather than stopping at the first overlap or crossing, so an edge
+// that more than one other edge repeats is found shared by three or more planes
+// whatever order the polygons come in, and an edge crossed by one plane still finds
+// the plane it shares.
 bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, unsigned long i, unsigned long k,
                                    EdgeRel_T* rel)
 {
