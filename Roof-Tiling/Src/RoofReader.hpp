@@ -17,7 +17,9 @@ struct RoofSurfaceSettings {
 };
 
 // The surface material index that the roof's own settings put on its top face
-// alone, or 0 when they do not set the top apart (then the reader overrides).
+// alone, or 0 when they do not set the top apart (then the reader overrides). A
+// composite without a top override shows its top skin's surface (no other skin is
+// read); an overridden top must differ from the surfaces of all its skins.
 // Returns the code of a failed attribute read.
 GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial);
 
