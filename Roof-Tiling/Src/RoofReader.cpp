@@ -456,12 +456,12 @@ void FormatWithText (const char* format, const char* text, char* out, size_t siz
 }
 
 // The element as the user knows it: its element information, else its GUID.
-std::string ElementName (const API_Guid& roofGuid)
+std::string ElementName (const API_Guid& elementGuid)
 {
     GS::UniString info;
-    if (vemrox::Database::GetElementInfoString (roofGuid, info) == NoError && !info.IsEmpty ())
+    if (vemrox::Database::GetElementInfoString (elementGuid, info) == NoError && !info.IsEmpty ())
         return info.ToCStr (CC_Default).Get ();
-    return APIGuidToString (roofGuid).ToCStr (CC_Default).Get ();
+    return APIGuidToString (elementGuid).ToCStr (CC_Default).Get ();
 }
 
 // A failure before the roof was changed: its reason, then the alert of a failed read.
