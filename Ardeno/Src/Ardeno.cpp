@@ -200,6 +200,26 @@ GSErrCode CommandHandler (const API_MenuParams* menuParams)
     return NoError;
 }
 
+namespace {
+
+// Slope of a roof record in degrees. A multi-plane roof without levels keeps the
+// starting value of 2 rad (114.59... degrees), above any real slope.
+double RoofSlopeDegrees (const API_RoofType& roof)
+{
+    if (roof.roofClass == API_PolyRoofID) {
+        double smallest = NoLevelAngle;
+        const Int32 levels = std::max<Int32> (0, std::min<Int32> (roof.u.polyRoof.levelNum, API_MaxRoofLevels));
+        for (Int32 i = 0; i < levels; ++i)
+            smallest = std::min (smallest, roof.u.polyRoof.levelData[i].levelAngle);
+        return smallest * DegreesPerRadian;
+    }
+    return roof.u.planeRoof.angle * DegreesPerRadian;
+}
+
+} // namespace
+
+// A tiling run is selected as roofs plus the walls and fills they meet, in any
+// order: the last selected roof decides, not the last selected element.
 double getRoofAngles ()
 {
     API_SelectionInfo selectionInfo {};
@@ -209,37 +229,21 @@ double getRoofAngles ()
     // An unreadable selection gives no angle rather than the error code as one.
     if (err != NoError && err != APIERR_NOSEL)
         return -1.0;
-
-    bool found = false;
-    API_Guid lastRoof = APINULLGuid;
-    for (const API_Neig& neig : selNeigs) {
-        if (ACAPI_Element_Filter (neig.guid, APIFilt_IsEditable, APIVarId_Generic, APINULLGuid)) {
-            lastRoof = neig.guid;
-            found = true;
-        }
-    }
-    if (!found)
+    if (selNeigs.IsEmpty ())
         return -1.0;
 
     GS::Array<API_Guid> roofGuids;
     ACAPI_Element_GetElemList (API_ElemType (API_RoofID, APIVarId_Generic), &roofGuids, APIFilt_In3D, APINULLGuid);
-    for (const API_Guid& roofGuid : roofGuids) {
-        if (roofGuid != lastRoof)
+    for (GS::UIndex i = selNeigs.GetSize (); i-- > 0;) {
+        const API_Guid& guid = selNeigs[i].guid;
+        if (!roofGuids.Contains (guid) || !ACAPI_Element_Filter (guid, APIFilt_IsEditable, APIVarId_Generic, APINULLGuid))
             continue;
         API_Element element;
         std::memset (static_cast<void*> (&element), 0, sizeof (element));
-        element.header.guid = roofGuid;
+        element.header.guid = guid;
         if (ACAPI_Element_Get (&element, 0) != NoError)
             continue;
-        const API_RoofType& roof = element.roof;
-        if (roof.roofClass == API_PolyRoofID) {
-            double smallest = NoLevelAngle;
-            const Int32 levels = std::min<Int32> (roof.u.polyRoof.levelNum, API_MaxRoofLevels);
-            for (Int32 i = 0; i < levels; ++i)
-                smallest = std::min (smallest, roof.u.polyRoof.levelData[i].levelAngle);
-            return smallest * DegreesPerRadian;
-        }
-        return roof.u.planeRoof.angle * DegreesPerRadian;
+        return RoofSlopeDegrees (element.roof);
     }
     return -1.0;
 }

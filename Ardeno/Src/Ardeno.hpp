@@ -24,8 +24,10 @@ extern bool initAccWebDialog;
 // The handler of all five menu commands: 0, or the code of a failed object library load.
 GSErrCode CommandHandler (const API_MenuParams* menuParams);
 
-// The slope in degrees of the last editable roof of the selection; -1.0 when no roof
-// is selected or the selection cannot be read.
+// The slope in degrees of the last editable roof of the selection (walls and fills
+// selected after it do not count): a single-plane roof's slope, a multi-plane roof's
+// smallest level angle, 114.59155902616465 (2 rad) for a multi-plane roof without
+// levels; -1.0 when no roof is selected or the selection cannot be read.
 double getRoofAngles ();
 
 // The update prompt: asks the update service once per host run. Returns 0.

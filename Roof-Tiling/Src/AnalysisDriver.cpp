@@ -23,6 +23,7 @@ namespace {
 constexpr short ClassificationFailedItem = 15;
 constexpr short SelectionUnreadableItem = 16;
 constexpr short NoRoofSelectedItem = 19;
+constexpr short WallOrFillUnreadableReason = 52;
 
 // Selection read of a tiling run: editable elements only, no partial selection.
 constexpr bool OnlyEditable = true;
@@ -113,7 +114,7 @@ GSErrCode ReadFill (const API_Element& element)
     return AppendOutline (&hatchSections, memo.memo, element.hatch.poly.nCoords, HatchSectionBottom, HatchSectionTop);
 }
 
-// Reads one selected element; false ends the analysis (reported where the run reports).
+// Reads one selected element; false ends the analysis, its reason reported.
 bool ReadSelected (const API_Neig& neig)
 {
     API_ElemTypeID type = API_ZombieElemID;
@@ -140,9 +141,14 @@ bool ReadSelected (const API_Neig& neig)
             ++nSelRoofs;
             return true;
         case API_WallID:
-            return ReadWall (element) == NoError;
-        case API_HatchID:
-            return ReadFill (element) == NoError;
+        case API_HatchID: {
+            const GSErrCode err = type == API_WallID ? ReadWall (element) : ReadFill (element);
+            if (err != NoError) {
+                ReportReason (WallOrFillUnreadableReason, neig.guid, err);
+                ReportAlert (ClassificationFailedItem);
+            }
+            return err == NoError;
+        }
         default:
             return true;
     }

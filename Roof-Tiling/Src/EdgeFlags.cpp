@@ -100,9 +100,11 @@ bool Tiling::FlagEdges ()
 }
 
 // Compares edge k of polygon i with every edge of the other polygons and with the
-// earlier, non-adjacent edges of its own, and decides only after the whole scan:
-// an edge that more than one other edge repeats is shared by three or more planes
-// whatever order the polygons come in.
+// earlier, non-adjacent edges of its own, and decides only after the whole scan. It
+// scans to the end rather than stopping at the first overlap or crossing, so an edge
+// that more than one other edge repeats is found shared by three or more planes
+// whatever order the polygons come in, and an edge crossed by one plane still finds
+// the plane it shares.
 bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, unsigned long i, unsigned long k,
                                    EdgeRel_T* rel)
 {
@@ -280,10 +282,9 @@ bool Tiling::SetHorizExtremums ()
     return true;
 }
 
-// A debug label at the plan midpoint of an edge. The host's text element carries
-// pen and position; its content travels in no memo field of this host, so the
-// label marks the place only.
-bool Tiling::td_DbgPutEdgeSign (unsigned long i, unsigned long k, const char* /*text*/, short pen)
+// A debug label at the plan midpoint of an edge: a text element of the host's
+// defaults with the given pen and a copy of the text as its content.
+bool Tiling::td_DbgPutEdgeSign (unsigned long i, unsigned long k, const char* text, short pen)
 {
     if (i == TileNoIndex || k == TileNoIndex)
         return false;
@@ -298,9 +299,17 @@ bool Tiling::td_DbgPutEdgeSign (unsigned long i, unsigned long k, const char* /*
     element.header.type = API_ElemType (API_TextID);
     bool created = false;
     if (ACAPI_Element_GetDefaults (&element, &memo) == NoError) {
-        element.text.pen = pen;
-        element.text.loc = API_Coord {(v[k].pos.x + v[k + 1].pos.x) / 2.0, (v[k].pos.y + v[k + 1].pos.y) / 2.0};
-        created = ACAPI_Element_Create (&element, &memo) == NoError;
+        const size_t length = text != nullptr ? std::strlen (text) : 0;
+        ACAPI_DisposeElemMemoHdls (&memo);
+        memo.textContent = reinterpret_cast<char**> (
+            BMAllocateHandle (static_cast<Int32> (length + 1), ALLOCATE_CLEAR, 0));
+        if (memo.textContent != nullptr) {
+            if (length > 0)
+                std::memcpy (*memo.textContent, text, length);
+            element.text.pen = pen;
+            element.text.loc = API_Coord {(v[k].pos.x + v[k + 1].pos.x) / 2.0, (v[k].pos.y + v[k + 1].pos.y) / 2.0};
+            created = ACAPI_Element_Create (&element, &memo) == NoError;
+        }
     }
     ACAPI_DisposeElemMemoHdls (&memo);
     return created;

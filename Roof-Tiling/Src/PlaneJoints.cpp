@@ -67,6 +67,9 @@ PairResult ComparePair (API_Coord3D a, API_Coord3D b, API_Coord3D c, API_Coord3D
     if (!collinear)
         return PairResult::Nothing;
 
+    // A corner within the vertex tolerance of either end is that end, not a point
+    // inside: splitting there would leave an edge shorter than 0.01 that the checker
+    // then removes again, so such a pair is joined or left alone instead.
     auto strictlyInside = [&] (API_Coord3D p, bool onLine) {
         return onLine && !EquPoint (p, a) && !EquPoint (p, b) &&
                EquVector (UnitVector (SubVector (a, p)), UnitVector (SubVector (b, p))) == -1;

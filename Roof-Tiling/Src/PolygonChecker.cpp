@@ -88,6 +88,7 @@ Tiling::Tiling (Silent) :
 
 Tiling::~Tiling ()
 {
+    FreeOwnPolys (false);
     std::free (errText);
     errText = nullptr;
     if (announced)
@@ -614,8 +615,10 @@ bool Tiling::RemoveVertex (unsigned long i, unsigned long v)
     const unsigned long n = poly->nVerts;
     std::memmove (static_cast<void*> (verts + v), verts + v + 1, (n - v - 1) * sizeof (TileVertex_T));
     ResetRecord (verts[n - 1]);
+    // The count goes down even when the shrink fails, rather than keeping a reset
+    // record at the end as a vertex at the origin: the block just keeps its size.
     if (!td_GrowPolyVertices (i, true))
-        poly->nVerts = n - 1;   // the block keeps its size; the record is gone all the same
+        poly->nVerts = n - 1;
     return true;
 }
 

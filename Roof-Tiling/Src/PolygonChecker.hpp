@@ -73,6 +73,20 @@ public:
     // Takes the polygon handle (nPolys is set by the caller); true when it is not null.
     bool tg_GiveHandler (GSHandle polyHandle);
 
+    // The self-contained path (PolygonInput.cpp): the polygons of the selected roofs
+    // and walls, read by the checker itself, which then owns them until td_CleanUp.
+    // Initialize reads them and says so in the debug texts; param is not used.
+    bool Initialize (long param);
+    // One polygon per selected roof and wall; only single-plane roofs get vertices.
+    // False when the selection or an element type cannot be read or memory runs out.
+    bool td_GetInPolys ();
+    // Redraws, frees the polygons the checker read and says so in the debug texts.
+    bool td_CleanUp ();
+    // Placeholders of the checks: the polygon stays as it is, nothing is drawn.
+    bool NormalizePolygon (unsigned long poly);
+    bool DbgDrawPolys ();
+    bool DbgDrawOnePoly (unsigned long i);
+
     // The checks, in order; false when the set cannot be classified.
     bool CheckPolys ();
 
@@ -125,6 +139,25 @@ public:
     char*         errText;          // one line per error, null until the first
 
 private:
+    friend struct TilingTestAccess;
+
+    // The checker's own copies of the vector functions of RoofGeometry.hpp; they
+    // compute the same, except that td_UnitVector leaves only an exactly zero vector zero.
+    static API_Coord3D td_SubVector (API_Coord3D p, API_Coord3D q);
+    static API_Coord3D td_MultiVect (API_Coord3D u, API_Coord3D v);
+    static API_Coord3D td_MulVector (API_Coord3D v, double s);
+    static API_Coord3D td_AddVector (API_Coord3D u, API_Coord3D v);
+    static double      td_VectLength (API_Coord3D v);
+    static API_Coord3D td_UnitVector (API_Coord3D v);
+    static ACPlane     td_GetAPlane (API_Coord3D p1, API_Coord3D p2, API_Coord3D p3);
+    static short       td_ProjectPointToPlane (API_Coord3D p, ACPlane plane, API_Coord3D* out);
+    static short       td_LinePlaneIntersect (ACLine line, ACPlane plane, API_Coord3D* out);
+
+    // Frees the polygons td_GetInPolys read (nothing when the caller's set is held).
+    void FreeOwnPolys (bool withMessages);
+
+    bool ownsPolys = false;
+
     // Index of the first closing record of polygon i, or the last record when the
     // polygon has none: the outer contour's edges start below it.
     unsigned long OuterEdgeEnd (unsigned long i) const;

@@ -31,10 +31,21 @@ constexpr short WarningSelectButton = 1;
 constexpr short WarningCancelButton = 2;
 constexpr size_t WarningTextSize = 512;
 constexpr size_t ElementInfoSize = 256;
+constexpr Int32 AllSkins = 0x7fffffff;
 
+// Items of ErrorsStrListId.
 constexpr short ReadFailedText = 15;
 constexpr short NoTopPolygonText = 16;
 constexpr short MaterialWarningText = 1;
+// Why a roof could not be read: each names the roof; a host code follows where there is one.
+constexpr short RoofUnreadableReason = 44;
+constexpr short RoofMaterialsUnreadableReason = 45;
+constexpr short SurfaceListUnreadableReason = 46;
+constexpr short TopSurfaceUnknownReason = 47;
+constexpr short RoofModelUnreadableReason = 48;
+constexpr short RoofStoryUnreadableReason = 49;
+constexpr short RoofMemoryReason = 50;
+constexpr short RoofRestoreFailedReason = 51;
 
 // ---------------------------------------------------------------- attribute reads
 
@@ -55,8 +66,8 @@ GSErrCode SurfaceOfBuildingMaterial (Int32 buildingMaterial, Int32* surface)
     return err;
 }
 
-// The surface materials of a composite's skins, top skin first.
-GSErrCode SkinSurfaces (Int32 composite, GS::Array<Int32>& surfaces)
+// The surface materials of a composite's first maxSkins skins, top skin first.
+GSErrCode SkinSurfaces (Int32 composite, GS::Array<Int32>& surfaces, Int32 maxSkins)
 {
     surfaces.Clear ();
     API_Attribute attr;
@@ -74,7 +85,7 @@ GSErrCode SkinSurfaces (Int32 composite, GS::Array<Int32>& surfaces)
     Int32 nSkins = attr.compWall.nComps;
     const Int32 inHandle = defs.cwall_compItems == nullptr
         ? 0 : BMGetHandleSize (reinterpret_cast<GSConstHandle> (defs.cwall_compItems)) / static_cast<Int32> (sizeof (API_CWallComponent));
-    nSkins = std::max<Int32> (0, std::min (nSkins, inHandle));
+    nSkins = std::max<Int32> (0, std::min ({nSkins, inHandle, maxSkins}));
     for (Int32 i = 0; i < nSkins && err == NoError; ++i) {
         Int32 surface = 0;
         err = SurfaceOfBuildingMaterial (vemrox::GetAttributeIndex ((*defs.cwall_compItems)[i].buildingMaterial), &surface);
@@ -444,9 +455,36 @@ void FormatWithText (const char* format, const char* text, char* out, size_t siz
     std::snprintf (out, size, "%s", result.c_str ());
 }
 
+// The element as the user knows it: its element information, else its GUID.
+std::string ElementName (const API_Guid& elementGuid)
+{
+    GS::UniString info;
+    if (vemrox::Database::GetElementInfoString (elementGuid, info) == NoError && !info.IsEmpty ())
+        return info.ToCStr (CC_Default).Get ();
+    return APIGuidToString (elementGuid).ToCStr (CC_Default).Get ();
+}
+
+// A failure before the roof was changed: its reason, then the alert of a failed read.
+GSErrCode FailEarly (short item, const API_Guid& roofGuid, GSErrCode code)
+{
+    ReportReason (item, roofGuid, code);
+    GiveMessage (strres (ErrorsStrListId, ReadFailedText), true);
+    return code;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- interface
+
+void ReportReason (short item, const API_Guid& elementGuid, GSErrCode code)
+{
+    char text[WarningTextSize];
+    FormatWithText (strres (ErrorsStrListId, item), ElementName (elementGuid).c_str (), text, sizeof text);
+    if (code < 0)
+        GiveMessage_Err (text, code, false);
+    else
+        GiveMessage (text, false);
+}
 
 GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial)
 {
@@ -461,8 +499,9 @@ GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial)
     if (!shell.topMat.overridden) {
         if (basic)
             return SurfaceOfBuildingMaterial (vemrox::GetAttributeIndex (shell.buildingMaterial), topMaterial);
+        // The top skin alone decides; later skins are not read at all.
         GS::Array<Int32> skins;
-        const GSErrCode err = SkinSurfaces (vemrox::GetAttributeIndex (shell.composite), skins);
+        const GSErrCode err = SkinSurfaces (vemrox::GetAttributeIndex (shell.composite), skins, 1);
         if (err == NoError && !skins.IsEmpty ())
             *topMaterial = skins[0];
         return err;
@@ -483,8 +522,9 @@ GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial)
     // Composite: the stored side and bottom indices count whether those overrides are on or not.
     if (shell.sidMat.attributeIndex == shell.topMat.attributeIndex || shell.botMat.attributeIndex == shell.topMat.attributeIndex)
         return NoError;
+    // An overridden top is told apart from the surfaces of every skin.
     GS::Array<Int32> skins;
-    const GSErrCode err = SkinSurfaces (vemrox::GetAttributeIndex (shell.composite), skins);
+    const GSErrCode err = SkinSurfaces (vemrox::GetAttributeIndex (shell.composite), skins, AllSkins);
     if (err == NoError && !skins.Contains (top))
         *topMaterial = top;
     return err;
@@ -511,6 +551,8 @@ GSErrCode RoofAppendTakaritas (const API_Guid& roofGuid, bool overridesApplied, 
         BMKillHandle (coords);
     if (contourEnds != nullptr)
         BMKillHandle (contourEnds);
+    if (restoreErr != NoError)
+        ReportReason (RoofRestoreFailedReason, roofGuid, restoreErr);
     if (report || restoreErr != NoError)
         GiveMessage (strres (ErrorsStrListId, ReadFailedText), true);
     return restoreErr;
@@ -542,29 +584,33 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
     element.header.guid = roofGuid;
     GSErrCode err = ACAPI_Element_Get (&element, 0);
     if (err != NoError)
-        return err;
+        return FailEarly (RoofUnreadableReason, roofGuid, err);
 
     Int32 top = 0;
     err = RoofTopMaterial (element.roof, &top);
     if (err != NoError)
-        return err;
+        return FailEarly (RoofMaterialsUnreadableReason, roofGuid, err);
 
     const RoofSurfaceSettings former = SettingsOf (element.roof);
     bool applied = false;
     if (top == 0) {
         err = ApplyTemporaryOverrides (element, &applied, &top);
         if (err != NoError)
-            return err;
+            return FailEarly (SurfaceListUnreadableReason, roofGuid, err);
     }
 
     PolygonBuffers buf;
     auto cleanUp = [&] (bool report) {
         return RoofAppendTakaritas (roofGuid, applied, former, &buf.coords, &buf.ends, report);
     };
-    // Reports a failure from here on, with the roof's own settings back first.
-    auto fail = [&] (GSErrCode code) {
+    // Reports a failure from here on: its reason, the roof's own settings back, the alert.
+    auto fail = [&] (short reason, GSErrCode code) {
+        ReportReason (reason, roofGuid, code);
         cleanUp (true);
         return code;
+    };
+    auto failModel = [&] (GSErrCode code) {
+        return fail (code == APIERR_MEMFULL ? RoofMemoryReason : RoofModelUnreadableReason, code);
     };
 
     API_Attribute material;
@@ -573,6 +619,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
         if (applied)
             restoreErr = cleanUp (false);
         WarnMaterial (roofGuid);
+        ReportReason (TopSurfaceUnknownReason, roofGuid, NoError);
         return restoreErr != NoError ? restoreErr : APIERR_GENERAL;
     }
     material.header.name[API_AttrNameLen - 1] = '\0';
@@ -582,7 +629,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
     std::memset (&info3D, 0, sizeof info3D);
     err = vemrox::Get3DInfo (element.header, info3D);
     if (err != NoError)
-        return fail (err);
+        return failModel (err);
 
     UInt32 appended = 0;
     for (Int32 body = info3D.fbody; body <= info3D.lbody; ++body) {
@@ -591,24 +638,24 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
         if (err == APIERR_DELETED)
             continue;
         if (err != NoError)
-            return fail (err);
+            return failModel (err);
         const Int32 nPgon = comp.body.nPgon;
 
         for (Int32 ip = 1; ip <= nPgon; ++ip) {
             if ((err = ReadComponent (API_PgonID, ip, comp)) != NoError)
-                return fail (err);
+                return failModel (err);
             const API_PgonType pgon = comp.pgon;
             if (pgon.fpedg >= pgon.lpedg)
                 continue;
 
             if ((err = ReadComponent (API_UmatID, pgon.iumat, comp)) != NoError)
-                return fail (err);
+                return failModel (err);
             comp.umat.name[sizeof comp.umat.name - 1] = '\0';
             if (topName != comp.umat.name)
                 continue;
 
             if ((err = ReadComponent (API_VectID, std::abs (pgon.ivect), comp)) != NoError)
-                return fail (err);
+                return failModel (err);
             const double sign = pgon.ivect < 0 ? -1.0 : 1.0;
             const API_Coord3D nrm = {sign * comp.vect.x, sign * comp.vect.y, sign * comp.vect.z};
             if (!(nrm.z > UpwardNormalZ))
@@ -616,13 +663,13 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
 
             bool usable = false;
             if ((err = CollectPolygon (pgon, buf, &usable)) != NoError)
-                return fail (err);
+                return failModel (err);
             if (!usable)
                 continue;
 
             double storyLevel = 0.0;
             if ((err = CurrentStoryLevel (&storyLevel)) != NoError)
-                return fail (err);
+                return fail (RoofStoryUnreadableReason, err);
 
             try {
                 myRoof_T plane;
@@ -631,7 +678,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                 FillPlane (plane, buf, nrm, storyLevel);
                 roofs.Push (std::move (plane));
             } catch (const std::bad_alloc&) {
-                return fail (APIERR_MEMFULL);
+                return fail (RoofMemoryReason, APIERR_MEMFULL);
             }
             ++appended;
         }

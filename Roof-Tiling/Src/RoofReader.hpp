@@ -17,12 +17,21 @@ struct RoofSurfaceSettings {
 };
 
 // The surface material index that the roof's own settings put on its top face
-// alone, or 0 when they do not set the top apart (then the reader overrides).
+// alone, or 0 when they do not set the top apart (then the reader overrides). A
+// composite without a top override shows its top skin's surface (no other skin is
+// read); an overridden top must differ from the surfaces of all its skins.
 // Returns the code of a failed attribute read.
 GSErrCode RoofTopMaterial (const API_RoofType& roof, Int32* topMaterial);
 
+// Writes why an element could not be read to the report window, without an alert:
+// item of the error texts (its "%s" takes the element's information text, or its
+// GUID) and, for a failed host call (code below 0), the code and its name.
+void ReportReason (short item, const API_Guid& elementGuid, GSErrCode code);
+
 // Appends the planes of one roof to `roofs`; every new plane gets tileGuid. The two
-// doubles are not used. Reports its own failures; returns the host's code, 0 on success.
+// doubles are not used. Every failure leaves its reason in the report window (and,
+// except for the roof-material warning, the alert of a failed read); returns the
+// host's code, 0 on success.
 GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& tileGuid);
 
 // Clean-up of RoofAppend: gives the roof its former overrides and chain flag back

@@ -183,6 +183,7 @@ constexpr UInt64 APIMemoMask_Polygon        = 0x0000000000000001ULL;
 constexpr UInt64 APIMemoMask_AddPars        = 0x0000000000000002ULL;
 constexpr UInt64 APIMemoMask_RoofEdgeTypes  = 0x0000000000000004ULL;
 constexpr UInt64 APIMemoMask_ElemInfoString = 0x0000000000000008ULL;
+constexpr UInt64 APIMemoMask_TextContent    = 0x0000000000000010ULL;
 constexpr UInt64 APIMemoMask_All            = 0x3fffffffbfffffffULL;
 
 struct API_ElementMemo {
@@ -195,6 +196,7 @@ struct API_ElementMemo {
     Int32**           pivotPolyPends;
     API_PolyArc**     pivotPolyParcs;
     GS::UniString*    elemInfoString;
+    char**            textContent;        // text elements: the content, UTF-8, ends at its first zero byte
     Int32             filler[16];
 };
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include <rapidjson/encodings.h>
+#include <rapidjson/stream.h>
+#include <rapidjson/stringbuffer.h>
 
 #include "api/HostImpl.hpp"
 
@@ -51,6 +56,28 @@ void KillHandle (T**& handle)
         BMKillHandle (&h);
     }
     handle = nullptr;
+}
+
+// The content of a text handle: up to its first zero byte or its end.
+std::string TextOfHandle (char** handle)
+{
+    const Int32 size = HandleCount (handle);
+    if (size <= 0 || *handle == nullptr)
+        return std::string ();
+    const char* begin = *handle;
+    const char* end = static_cast<const char*> (std::memchr (begin, '\0', static_cast<size_t> (size)));
+    return std::string (begin, end != nullptr ? end : begin + size);
+}
+
+bool IsValidUTF8 (const std::string& text)
+{
+    rapidjson::StringStream in (text.c_str ());
+    rapidjson::StringBuffer out;
+    while (in.Tell () < text.size ()) {
+        if (!rapidjson::UTF8<>::Validate (in, out))
+            return false;
+    }
+    return true;
 }
 
 void PolyCounts (const Polygon& polygon, API_Polygon& poly)
@@ -389,6 +416,15 @@ GSErrCode ToMemo (const ProjectElement& e, API_ElementMemo& memo, UInt64 mask)
         memo.params = ParamsToHandle (e.object.params);
     if ((mask & APIMemoMask_ElemInfoString) != 0)
         memo.elemInfoString = new GS::UniString (e.elementID);
+    if ((mask & APIMemoMask_TextContent) != 0 && e.type == API_TextID) {
+        const std::string content = UTF16ToUTF8 (e.text.content);
+        memo.textContent = AllocHandle<char> (content.size () + 1);
+        if (memo.textContent == nullptr) {
+            DisposeMemo (memo);
+            return APIERR_MEMFULL;
+        }
+        std::memcpy (*memo.textContent, content.data (), content.size ());
+    }
     return NoError;
 }
 
@@ -460,6 +496,13 @@ GSErrCode FromMemo (const API_ElementMemo& memo, UInt64 mask, ProjectElement& e)
     }
     if ((mask & APIMemoMask_ElemInfoString) != 0 && memo.elemInfoString != nullptr)
         e.elementID = memo.elemInfoString->Units ();
+    if ((mask & APIMemoMask_TextContent) != 0 && e.type == API_TextID && memo.textContent != nullptr) {
+        // The project file holds UTF-8: a content that is not would not load back.
+        const std::string content = TextOfHandle (memo.textContent);
+        if (!IsValidUTF8 (content))
+            return APIERR_BADPARS;
+        e.text.content = UTF8ToUTF16 (content);
+    }
     return NoError;
 }
 
@@ -475,6 +518,7 @@ void DisposeMemo (API_ElementMemo& memo)
     DisposeParamHandle (&memo.params);
     delete memo.elemInfoString;
     memo.elemInfoString = nullptr;
+    KillHandle (memo.textContent);
 }
 
 // ---------------------------------------------------------------- parameter lists

@@ -1,6 +1,7 @@
 // Memory blocks that know their size. A handle points at a master pointer that
 // points at the data; the size lives in a header just before the data.
 #include "GSRoot.hpp"
+#include "MemoryFailures.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,23 @@ struct BlockHeader {
 constexpr Int64 BlockMagic = 0x4152444e4f424c4bLL;
 thread_local GSErrCode lastError = NoError;
 
+// Test interface: allocations left before they fail, -1 when none fail.
+thread_local Int32 allocationsLeft = -1;
+
+bool AllocationRefused ()
+{
+    if (allocationsLeft < 0)
+        return false;
+    if (allocationsLeft == 0)
+        return true;
+    --allocationsLeft;
+    return false;
+}
+
 // Blocks are always cleared: the add-on relies on new handles reading as zero.
 char* AllocBlock (Int32 size)
 {
-    if (size < 0) {
+    if (size < 0 || AllocationRefused ()) {
         lastError = APIERR_MEMFULL_CODE;
         return nullptr;
     }
@@ -51,6 +65,10 @@ char* ResizeBlock (char* data, Int32 size)
 {
     if (data == nullptr)
         return AllocBlock (size);
+    if (AllocationRefused ()) {
+        lastError = APIERR_MEMFULL_CODE;
+        return nullptr;
+    }
     BlockHeader* header = HeaderOf (data);
     Int64 oldSize = header->size;
     auto* grown = static_cast<BlockHeader*> (std::realloc (header, sizeof (BlockHeader) + size + 1));
@@ -66,6 +84,16 @@ char* ResizeBlock (char* data, Int32 size)
 }
 
 } // namespace
+
+void host::FailAllocationsAfter (Int32 succeeding)
+{
+    allocationsLeft = succeeding < 0 ? 0 : succeeding;
+}
+
+void host::AllowAllocations ()
+{
+    allocationsLeft = -1;
+}
 
 GSHandle BMAllocateHandle (Int32 size, Int32, Int32)
 {

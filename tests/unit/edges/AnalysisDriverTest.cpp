@@ -12,6 +12,7 @@
 #include "ResourceIds.hpp"
 #include "Sections.hpp"
 #include "roofmodel/RoofProjects.hpp"
+#include "support/HostTablePatch.hpp"
 
 namespace {
 
@@ -187,6 +188,39 @@ TEST_F (AnalysisDriver, AFailedClassificationIsReportedAndLeavesNothing)
     EXPECT_FALSE (Analyse ());
     EXPECT_EQ (Alerts (), (std::vector<std::string> {strres (ErrorsStrListId, 15)}));
     EXPECT_TRUE (roofs.IsEmpty ());
+}
+
+GSErrCode MemoUnreadable (const API_Guid&, API_ElementMemo*, UInt64)
+{
+    return APIERR_BADID;
+}
+
+TEST_F (AnalysisDriver, AnUnreadableWallOrFillIsReportedWithItsReason)
+{
+    host::ProjectState state = LeanToScene ();
+    host::ProjectElement fill;
+    fill.guid = ElementGuid ("0F001");
+    fill.type = API_HatchID;
+    fill.fileId = "F1";
+    fill.hatch.outline = Rectangle (-1, -1, 9, 0);
+    state.elements.push_back (fill);
+    for (const char* tail : {"0E001", "0F001"}) {
+        SCOPED_TRACE (tail);
+        Use (state, {roofmodel::RoofGuid (1), ElementGuid (tail)});
+        testhost::HostTablePatch patch;
+        patch.Table ().ACAPI_Element_GetMemo = &MemoUnreadable;
+        patch.Apply ();
+
+        EXPECT_FALSE (Analyse ());
+
+        const std::string name = APIGuidToString (ElementGuid (tail)).ToCStr ().Get ();
+        EXPECT_EQ (ReportTexts (), (std::vector<std::string> {ReasonText (52, name, APIERR_BADID),
+                                                              strres (ErrorsStrListId, 15)}));
+        EXPECT_EQ (Alerts (), (std::vector<std::string> {strres (ErrorsStrListId, 15)}));
+        EXPECT_TRUE (roofs.IsEmpty ());
+        EXPECT_EQ (wallSections.count, 0u);
+        EXPECT_EQ (hatchSections.count, 0u);
+    }
 }
 
 TEST_F (AnalysisDriver, TheDebugEntryHandsOverTheLinesAndCleansUp)

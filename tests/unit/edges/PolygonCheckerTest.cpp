@@ -62,6 +62,7 @@ TEST_F (PolygonChecker, SetChecksRejectEmptyAndDuplicatedSets)
     const auto alerts = edgetest::HostRecorder::Alerts ();
     ASSERT_EQ (alerts.size (), 1u);
     EXPECT_EQ (alerts[0], strres (ErrorsStrListId, 14));
+    EXPECT_NE (alerts[0].find ("duplicate"), std::string::npos) << alerts[0];
 }
 
 TEST_F (PolygonChecker, TheSamePolygonFromAnotherStartOrTheOtherWayIsNoDuplicate)

@@ -282,9 +282,7 @@ TEST_F (RoofContoursTest, FailedComponentReadRestoresTheRoofAndReports)
     EXPECT_EQ (after.topMaterial, roof.roof.topMaterial);
     EXPECT_EQ (after.sideMaterial, roof.roof.sideMaterial);
     EXPECT_EQ (after.bottomMaterial, roof.roof.bottomMaterial);
-    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
-    EXPECT_EQ (host::Reports ().Entries ()[0].text, strres (ErrorsStrListId, 15));
-    EXPECT_TRUE (host::Reports ().Entries ()[0].alert);
+    ExpectReadFailureReported (48, "ROOF-001", APIERR_BADINDEX);
 }
 
 } // namespace

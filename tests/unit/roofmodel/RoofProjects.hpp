@@ -17,6 +17,8 @@
 #include "report/ReportWindow.hpp"
 #include "RoofPlanes.hpp"
 #include "RoofReader.hpp"
+#include "Messages.hpp"
+#include "ResourceIds.hpp"
 
 namespace roofmodel {
 
@@ -146,6 +148,30 @@ inline std::vector<std::string> ReportTexts ()
     for (const host::Report& r : host::Reports ().Entries ())
         texts.push_back (r.text);
     return texts;
+}
+
+// The report entry of a failed read: the reason (item of the error texts) naming the
+// roof, with the host code and its name when there is one; never an alert.
+inline std::string ReasonText (short item, const std::string& roofName, GSErrCode code = NoError)
+{
+    std::string text = strres (ErrorsStrListId, item);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, roofName);
+    if (code < 0)
+        text = "\n" + text + ": " + std::to_string (code) + " " + GetAPIErrorString (code);
+    return text;
+}
+
+// The report window after a failed read: the reason, then the alert of a failed read.
+inline void ExpectReadFailureReported (short reasonItem, const std::string& roofName, GSErrCode code)
+{
+    const std::vector<host::Report>& entries = host::Reports ().Entries ();
+    ASSERT_EQ (entries.size (), 2u) << ::testing::PrintToString (ReportTexts ());
+    EXPECT_EQ (entries[0].text, ReasonText (reasonItem, roofName, code));
+    EXPECT_FALSE (entries[0].alert);
+    EXPECT_EQ (entries[1].text, strres (ErrorsStrListId, 15));
+    EXPECT_TRUE (entries[1].alert);
 }
 
 } // namespace roofmodel

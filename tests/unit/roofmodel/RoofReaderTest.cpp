@@ -20,6 +20,15 @@ class RoofReaderTest : public ::testing::Test {
 protected:
     void TearDown () override { RoofDestruct (); }
 
+    // The roof-material warning was the alert; the report window keeps its reason.
+    static void ExpectWarningReported (const std::string& roofName)
+    {
+        const std::vector<host::Report>& entries = host::Reports ().Entries ();
+        ASSERT_EQ (entries.size (), 1u) << ::testing::PrintToString (ReportTexts ());
+        EXPECT_EQ (entries[0].text, ReasonText (47, roofName));
+        EXPECT_FALSE (entries[0].alert);
+    }
+
     static void ExpectPoint (const API_Coord3D& got, double x, double y, double z)
     {
         EXPECT_NEAR (got.x, x, 1e-9);
@@ -223,7 +232,7 @@ TEST_P (MaterialWarningTest, FewerThanThreeSurfaceMaterialsEndInTheWarning)
 
     EXPECT_TRUE (roofs.IsEmpty ());
     EXPECT_EQ (StoredRoof (3).stamp, stampBefore);
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    ExpectWarningReported ("ROOF-003");
     ASSERT_EQ (host::Dialogs ().Dialogs ().size (), 1u);
     const host::ShownDialog& shown = host::Dialogs ().Dialogs ()[0];
     EXPECT_EQ (shown.resId, RoofMaterialWarningDialogId);
@@ -304,9 +313,7 @@ TEST_F (RoofReaderTest, FailedRestoreIsReportedAndReturned)
 
     EXPECT_EQ (changeCalls, 4);
     EXPECT_TRUE (StoredRoof (1).roof.materialsChained);
-    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
-    EXPECT_EQ (host::Reports ().Entries ()[0].text, strres (ErrorsStrListId, 15));
-    EXPECT_TRUE (host::Reports ().Entries ()[0].alert);
+    ExpectReadFailureReported (51, "ROOF-001", APIERR_NOTEDITABLE);
 }
 
 TEST_F (RoofReaderTest, OverridesThatCannotBeAppliedAreUndoneBeforeTheWarning)
@@ -329,7 +336,7 @@ TEST_F (RoofReaderTest, OverridesThatCannotBeAppliedAreUndoneBeforeTheWarning)
     const host::RoofData expected = RoofNeedingOverrides ().roof;
     EXPECT_TRUE (roofAtWarning.materialsChained);
     EXPECT_EQ (roofAtWarning.topMaterial, expected.topMaterial);
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    ExpectWarningReported ("ROOF-001");
 }
 
 TEST_F (RoofReaderTest, UnreadableTopMaterialRestoresTheRoofBeforeTheWarning)
@@ -354,7 +361,7 @@ TEST_F (RoofReaderTest, UnreadableTopMaterialRestoresTheRoofBeforeTheWarning)
         EXPECT_TRUE (roof->materialsChained);
     }
     EXPECT_TRUE (roofs.IsEmpty ());
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    ExpectWarningReported ("ROOF-001");
 }
 
 } // namespace

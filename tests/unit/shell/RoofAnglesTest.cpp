@@ -1,5 +1,5 @@
-// The roof angle the tile command starts from: the slope of the last editable element
-// of the selection when it is a roof, else -1.0.
+// The roof angle the tile command starts from: the slope of the last editable roof of
+// the selection (walls and fills selected after it do not count), else -1.0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +53,27 @@ GSErrCode SelectionUnreadable (API_SelectionInfo*, GS::Array<API_Neig>*, bool, b
     return APIERR_GENERAL;
 }
 
+GSErrCode (*realElementGet) (API_Element*, UInt32) = nullptr;
+API_Guid unreadable = APINULLGuid;
+
+GSErrCode ElementGetRefusing (API_Element* element, UInt32 mask)
+{
+    if (element != nullptr && element->header.guid == unreadable)
+        return APIERR_BADID;
+    return realElementGet (element, mask);
+}
+
+Int32 levelsGiven = 0;
+
+// A multi-plane roof as a host would give it with no (or a nonsensical count of) levels.
+GSErrCode ElementGetWithoutLevels (API_Element* element, UInt32 mask)
+{
+    const GSErrCode err = realElementGet (element, mask);
+    if (err == NoError && element->roof.roofClass == API_PolyRoofID)
+        element->roof.u.polyRoof.levelNum = levelsGiven;
+    return err;
+}
+
 GSErrCode LibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
 {
     API_LibraryInfo info;
@@ -82,7 +103,7 @@ protected:
 
 } // namespace
 
-TEST_F (RoofAngles, TheLastEditableSelectedElementDecides)
+TEST_F (RoofAngles, TheLastSelectedRoofDecides)
 {
     struct Case {
         std::vector<std::string> selection;
@@ -94,13 +115,44 @@ TEST_F (RoofAngles, TheLastEditableSelectedElementDecides)
         {{}, -1.0},
         {{"hipped", "plain"}, 28.64788975654116},
         {{"plain", "hipped"}, 22.918311805232932},
-        {{"plain", "wall"}, -1.0},
         {{"wall", "hipped"}, 22.918311805232932},
+        // A tiling run is selected as roofs, then the walls they meet.
+        {{"plain", "wall"}, 28.64788975654116},
+        {{"hipped", "wall"}, 22.918311805232932},
+        {{"plain", "hipped", "wall"}, 22.918311805232932},
+        {{"hipped", "wall", "plain", "wall"}, 28.64788975654116},
+        {{"wall"}, -1.0},
     };
     for (const Case& c : cases) {
         Select (c.selection);
         EXPECT_EQ (getRoofAngles (), c.degrees) << ::testing::PrintToString (c.selection);
     }
+}
+
+// A multi-plane roof without levels has no slope of its own: it gives the starting
+// value of the level search, 2 rad, above any real slope.
+TEST_F (RoofAngles, AMultiPlaneRoofWithoutLevelsGivesTwoRadians)
+{
+    Select ({"plain", "hipped", "wall"});
+    testhost::HostTablePatch patch;
+    realElementGet = host::GetFunctionTable ().ACAPI_Element_Get;
+    patch.Table ().ACAPI_Element_Get = &ElementGetWithoutLevels;
+    patch.Apply ();
+    for (Int32 levels : {0, -3}) {
+        levelsGiven = levels;
+        EXPECT_EQ (getRoofAngles (), 114.59155902616465) << levels;
+    }
+}
+
+TEST_F (RoofAngles, AnUnreadableLastRoofLeavesTheRoofBeforeIt)
+{
+    Select ({"plain", "hipped"});
+    testhost::HostTablePatch patch;
+    realElementGet = host::GetFunctionTable ().ACAPI_Element_Get;
+    unreadable = ElementGuid ("hipped");
+    patch.Table ().ACAPI_Element_Get = &ElementGetRefusing;
+    patch.Apply ();
+    EXPECT_EQ (getRoofAngles (), 28.64788975654116);
 }
 
 TEST_F (RoofAngles, AnUnreadableSelectionGivesNoAngle)

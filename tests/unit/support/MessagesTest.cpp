@@ -119,3 +119,17 @@ TEST_F (Messages, ErrorWithAlertShowsAnErrorAlertOnly)
     EXPECT_EQ (alerts[0].small, "");
     EXPECT_EQ (alerts[0].buttons, std::vector<std::string> {Resource (ErrorsStrListId, 4)});
 }
+
+// Every error text the roof model and the shell show has words: an empty item gives a
+// blank alert. The reasons of a failed read name the element through one "%s".
+TEST_F (Messages, ErrorTextsInUseAreNotBlank)
+{
+    for (int item : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 24, 27, 28, 29, 30, 31, 32, 33, 35, 41,
+                     43, 44, 45, 46, 47, 48, 49, 50, 51, 52})
+        EXPECT_FALSE (Resource (ErrorsStrListId, item).empty ()) << "item " << item;
+    for (int item = 44; item <= 52; ++item) {
+        const std::string text = Resource (ErrorsStrListId, item);
+        EXPECT_NE (text.find ("%s"), std::string::npos) << "item " << item;
+        EXPECT_EQ (text.find ('%'), text.rfind ('%')) << "item " << item;
+    }
+}
