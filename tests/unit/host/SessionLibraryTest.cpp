@@ -2,6 +2,8 @@
 // a part's defaults and edits its parameters in its settings dialog.
 #include "HostDbFixture.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +33,8 @@ protected:
     void SetUp () override
     {
         HostDb::SetUp ();
-        library = ::testing::TempDir () + "session-library-test.lib";
+        // Each test runs in a process of its own, side by side with the others: one file each.
+        library = ::testing::TempDir () + "session-library-test-" + std::to_string (getpid ()) + ".lib";
         std::ofstream (library) << TileLibrary;
     }
 
