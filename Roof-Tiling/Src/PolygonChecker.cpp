@@ -296,7 +296,7 @@ bool Tiling::CheckPlanarity (unsigned long polyIndex, bool /*flag*/)
     // the strict bound takes the plane of its whole outer contour.
     if (!haveReference || !planar)
         ContourPlane (*this, polyIndex, &poly->plane);
-    poly->slope = VectAngle (RV_Vector3D (0.0, 0.0, 1.0), work.up);
+    poly->slope = VectAngle (RV_Vector3D (0.0, 0.0, 1.0), poly->plane.up);
     return planar;
 }
 
