@@ -105,6 +105,32 @@ TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
     ExpectPositions (Positions (set, 2), {{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}, {20, 0, 0}});
 }
 
+TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)
+{
+    const double h = 4.0 * std::tan (RoofTol::Pi / 6.0);     // 30 degrees, rising towards +y
+    struct Case {
+        const char*               what;
+        edgetest::Contour3        contour;
+        bool                      planar;
+    };
+    const Case cases[] = {
+        // No triple spans a plane by the 0.01 measure of a unit normal.
+        {"a triangle of 9 by 5 cm", {{0, 0, 0}, {0.09, 0, 0}, {0.045, 0.05, 0.05 * h / 4.0}}, true},
+        // The scan stops at the triple over the 2 cm edge, tilted 1.7 degrees.
+        {"a plane with a vertex 0.6 mm above it at a 2 cm edge",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, h}, {3.98, 4, h + 0.0006}, {0, 4, h}}, false},
+    };
+    for (const Case& c : cases) {
+        PolySet set ({{c.contour}});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (tiling.CheckPolys ()) << c.what;
+        EXPECT_EQ (tiling.GetErrText () == nullptr, c.planar) << c.what;
+        EXPECT_NEAR (set.Poly (0).slope * RoofTol::DegPerRad, 30.0, 0.02) << c.what;
+        EXPECT_GT (set.Poly (0).area, 0.0) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- whole roofs
 
 using Plan = std::vector<Contour>;
