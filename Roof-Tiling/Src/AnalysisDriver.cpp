@@ -208,8 +208,11 @@ bool RunEdgeAnalysis ()
         EdgeAnalysisCleanUp ();
         return false;
     }
-    WallStatusAll ();
-    HatchStatusAll ();
+    if (WallStatusAll () == SectionPassAborted || HatchStatusAll () == SectionPassAborted) {
+        ReportAlert (ClassificationFailedItem);
+        EdgeAnalysisCleanUp ();
+        return false;
+    }
     return true;
 }
 

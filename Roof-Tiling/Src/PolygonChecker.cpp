@@ -9,6 +9,7 @@
 #include "ACAPinc.h"
 #include "DebugPoint.hpp"
 #include "Messages.hpp"
+#include "NodeSharing.hpp"
 #include "ResourceIds.hpp"
 
 namespace {
@@ -155,7 +156,11 @@ bool Tiling::CheckPolys ()
         GiveMessage (strres (ErrorsStrListId, DuplicatedPolygonsItem), true);
         return false;
     }
+    // Near vertices of neighbouring planes become one node before the short
+    // edges between them go, and the needles that leaves are cut off.
+    ShareNodes (*this);
     RemoveNullEdges ();
+    RemoveFolds (*this);
     GetNTotalVerts ();
     for (unsigned long i = 0; i < nPolys; ++i) {
         if (!CheckPlanarity (i, false)) {
@@ -287,7 +292,12 @@ bool Tiling::CheckPlanarity (unsigned long polyIndex, bool /*flag*/)
         }
     }
     poly->plane = work;
-    poly->slope = VectAngle (RV_Vector3D (0.0, 0.0, 1.0), work.up);
+    // Departs from the plane of the last triple where that triple says little: a
+    // polygon that no triple spans (every edge short) or that is not planar within
+    // the strict bound takes the plane of its whole outer contour.
+    if (!haveReference || !planar)
+        ContourPlane (*this, polyIndex, &poly->plane);
+    poly->slope = VectAngle (RV_Vector3D (0.0, 0.0, 1.0), poly->plane.up);
     return planar;
 }
 

@@ -185,18 +185,42 @@ API_Coord Crossing (const API_Coord3D& a, const API_Coord3D& b, double z)
 
 using PassStep = void (*) (unsigned int, unsigned int);
 
-unsigned long RunPass (PassStep find, PassStep status)
+// One step over every edge of every plane. Splits add edges after the edge split;
+// they carry its code and are visited in turn. False when the pieces of one edge
+// outgrow what `sections` sections can add to it: numbers the plan arithmetic
+// cannot take (coordinates far beyond a building's extent) split without end.
+bool RunStep (PassStep step, unsigned long sections, const char* pass)
+{
+    const unsigned long budget = MaxSplitsPerSection * sections;
+    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+        GS::UIndex j = 0;
+        while (j < roofs[p].vertices.GetSize ()) {
+            const GS::UIndex before = roofs[p].vertices.GetSize ();
+            GS::UIndex end = j + 1;     // the first vertex after edge j's pieces
+            for (GS::UIndex k = j; k < end && k < roofs[p].vertices.GetSize (); ++k) {
+                if (k < roofs[p].status.GetSize () && IsCandidate (roofs[p].status[k]))
+                    step (p, k);
+                const unsigned long added = roofs[p].vertices.GetSize () - before;
+                if (added > budget) {
+                    DBPrintf ("%s pass: edge %u of plane %u split more than %lu times\n", pass,
+                              static_cast<unsigned> (j), static_cast<unsigned> (p), budget);
+                    return false;
+                }
+                end = j + 1 + static_cast<GS::UIndex> (added);
+            }
+            j = end;
+        }
+    }
+    return true;
+}
+
+unsigned long RunPass (PassStep find, PassStep status, unsigned long sections, const char* pass)
 {
     if (roofs.IsEmpty ())
         return 0;
     for (PassStep step : {find, status}) {
-        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-            // Splits add edges; they carry the candidate's code and are visited in turn.
-            for (GS::UIndex j = 0; j < roofs[p].vertices.GetSize (); ++j) {
-                if (j < roofs[p].status.GetSize () && IsCandidate (roofs[p].status[j]))
-                    step (p, j);
-            }
-        }
+        if (!RunStep (step, sections, pass))
+            return SectionPassAborted;
     }
     return roofs.GetSize ();
 }
@@ -247,12 +271,12 @@ const MySection& SectionAt (const MySections& list, unsigned long k)
 
 unsigned long WallStatusAll ()
 {
-    return RunPass (WallFindJoint, WallStatusOne);
+    return RunPass (WallFindJoint, WallStatusOne, wallSections.count, "Wall");
 }
 
 unsigned long HatchStatusAll ()
 {
-    return RunPass (HatchFindJoint, HatchStatusOne);
+    return RunPass (HatchFindJoint, HatchStatusOne, hatchSections.count, "Fill");
 }
 
 void WallFindJoint (unsigned int p, unsigned int j)

@@ -39,8 +39,18 @@ GSErrCode SectionAppend (MySections* list, API_Coord begin, API_Coord end, doubl
 // Section k of the list (no check of k).
 const MySection& SectionAt (const MySections& list, unsigned long k);
 
+// A section adds at most this many vertices to one edge in one step of a pass:
+// its two ends where they lie on the edge, or the edge's crossings of its bottom
+// and top heights.
+constexpr unsigned long MaxSplitsPerSection = 2;
+
+// What a pass returns when an edge took more splits than its sections can give
+// (the plan arithmetic failed, as with coordinates far beyond a building's
+// extent): the planes are then unfit for use and the analysis has failed.
+constexpr unsigned long SectionPassAborted = static_cast<unsigned long> (-1);
+
 // The wall pass and the fill pass over every plane (walls first); both return
-// the plane count.
+// the plane count, or SectionPassAborted.
 unsigned long WallStatusAll ();
 unsigned long HatchStatusAll ();
 

@@ -34,6 +34,11 @@ constexpr double Point3D = 0.01;
 // GetPlaneAngle, EdgesIntersect); also the dead zone of a component in GetTwist.
 constexpr double ShortVector = 0.01;
 
+// Vertices of the planes closer than this (3D distance) are one node: the node
+// sharing of the polygon checker. As short as a null edge, and measured as a
+// distance so that it does not depend on which way the house faces.
+constexpr double SharedNode = 0.01;
+
 // Two plan points are the same point, per axis (EquPoint2D).
 constexpr double Point2D = 0.001;
 

@@ -237,4 +237,26 @@ TEST_F (AnalysisDriver, TheDebugEntryHandsOverTheLinesAndCleansUp)
     EXPECT_EQ (wallSections.count, 0u);
 }
 
+TEST_F (AnalysisDriver, AWallPassSplittingWithoutEndFailsTheAnalysis)
+{
+    // An explicit model reaching y = 1e16 and a wall: the plan arithmetic there
+    // splits the wall pass's edges without end unless the pass is bounded.
+    host::ProjectState state = BaseState ();
+    host::ProjectElement far = PlaneRoof (1, Rectangle (0, 0, 8, 4));
+    far.roof.hasModel = true;
+    host::ModelFace face;
+    face.contours.push_back ({{0, 0, 2.4}, {8, 0, 2.4}, {8, 1e16, 4.0}, {0, 1e16, 4.0}});
+    face.material = 1;
+    far.roof.model.push_back (face);
+    state.elements.push_back (far);
+    host::Polygon wall;
+    wall.contours.push_back ({{-1, 4}, {9, 4}, {9, 4.3}, {-1, 4.3}});
+    state.elements.push_back (Wall ("0E001", wall, 0, 0.0, 6.0));
+    Use (state, AllElements (state));
+    EXPECT_FALSE (Analyse ());
+    EXPECT_EQ (Alerts (), (std::vector<std::string> {strres (ErrorsStrListId, 15)}));
+    EXPECT_TRUE (roofs.IsEmpty ());
+    EXPECT_EQ (wallSections.count, 0u);
+}
+
 } // namespace

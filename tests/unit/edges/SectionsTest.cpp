@@ -221,4 +221,28 @@ TEST_F (Sections, DegenerateSideTestsFail)
     EXPECT_FALSE (SectionSideTest (flat, 0, MySection {{-1, -1}, {5, -1}, 0, 10}));
 }
 
+// A plane reaching y = 1e16: there the plan arithmetic finds the section's ends on
+// an edge they are not on, and each split would ask for the next.
+TEST_F (Sections, PassesThatWouldSplitWithoutEndStopAtTheirBound)
+{
+    struct Case {
+        const char* what;
+        bool        wall;
+    };
+    const Case cases[] = {{"a wall", true}, {"a fill", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        Clear ();
+        const auto p = Classified ({{{0, 0, 2.4}, {8, 0, 2.4}, {8, 1e16, 4.0}, {0, 1e16, 4.0}}});
+        const std::vector<API_Coord> outline {{-1, 4}, {9, 4}, {9, 4.3}, {-1, 4.3}};
+        if (c.wall)
+            AddWall (outline, 0.0, 6.0);
+        else
+            AddFill (outline);
+        EXPECT_EQ (c.wall ? WallStatusAll () : HatchStatusAll (), SectionPassAborted);
+        // Four sections add at most eight vertices to an edge before the pass gives up.
+        EXPECT_LE (roofs[p].vertices.GetSize (), 5u + MaxSplitsPerSection * 4u + 1u);
+    }
+}
+
 } // namespace

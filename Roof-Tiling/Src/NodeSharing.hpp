@@ -1,0 +1,38 @@
+// Node sharing of the polygon checker: the planes of one roof meet in nodes, but
+// a roof model may give neighbouring planes nodes a fraction of a millimetre
+// apart (a straight skeleton with nearly simultaneous events), and a plane may
+// run out to such a node and straight back (a needle of no width). Before the
+// edges are related, nearby vertices become one node and needles are cut off,
+// so that a stretch shared by two planes is one edge of each, never an edge
+// shared by three.
+#pragma once
+
+#include "PolygonChecker.hpp"
+
+// Vertices of all polygons closer than RoofTol::SharedNode become one node, at
+// the position of the first of them (lowest polygon, then lowest record). The
+// closing record of every contour is set to its contour's first position again.
+// False when the set has no polygon.
+bool ShareNodes (Tiling& tiling);
+
+// Cuts needles off every contour: a vertex at which the contour turns straight
+// back (the next vertex lies on the edge just run, or the previous one on the
+// edge to come) is removed, so are both ends of a blunt tip, and so is a vertex
+// that repeats its successor.
+// Repeated until nothing changes or a contour has fewer than three vertices left.
+// False when the set has no polygon.
+bool RemoveFolds (Tiling& tiling);
+
+// True when the contour turns straight back at q, coming from p and going on to r.
+bool IsFold (const RV_Vector3D& p, const RV_Vector3D& q, const RV_Vector3D& r);
+
+// True when the contour p, q, r, s turns back over a short tip q-r: the edge r-s
+// runs back along p-q (opposite and on it, as the edge relations see lines), so
+// that the two enclose a strip too narrow for the relations to tell apart.
+bool IsBluntFold (const RV_Vector3D& p, const RV_Vector3D& q, const RV_Vector3D& r, const RV_Vector3D& s);
+
+// The plane of polygon i from its outer contour as a whole (Newell's normal):
+// for a polygon whose triples are too short to span a plane, or that is not
+// planar within the checker's strict bound, where one triple's plane may be far off.
+// False (plane unchanged) when the contour encloses no area.
+bool ContourPlane (const Tiling& tiling, unsigned long i, RV_Plane* plane);

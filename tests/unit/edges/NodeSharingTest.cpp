@@ -1,0 +1,263 @@
+// Node sharing: vertices of neighbouring planes a fraction of a millimetre apart
+// become one node, needles are cut off, and roofs built from straight skeletons
+// with nearly simultaneous events are classified whichever way the house faces.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <sstream>
+
+#include "EdgeFixtures.hpp"
+#include "NodeSharing.hpp"
+#include "PolySet.hpp"
+
+namespace {
+
+using edgetest::AddPlane;
+using edgetest::Codes;
+using edgetest::Contour;
+using edgetest::PolySet;
+
+// ---------------------------------------------------------------- needles
+
+TEST (Needles, FoldsAreWhereTheContourTurnsStraightBack)
+{
+    struct Case {
+        const char* what;
+        RV_Vector3D p, q, r;
+        bool        fold;
+    };
+    const Case cases[] = {
+        {"back to where it came from", {0, 0, 0}, {4, 0, 2}, {0, 0, 0}, true},
+        {"back part of the way", {0, 0, 0}, {4, 0, 2}, {1, 0, 0.5}, true},
+        {"back past the start", {1, 0, 0.5}, {4, 0, 2}, {0, 0, 0}, true},
+        {"back, 0.6 mm aside over 2.4 m", {0, 0, 0}, {2.4, 0, 0}, {1.2, 0.0006, 0}, true},
+        {"straight on", {0, 0, 0}, {4, 0, 2}, {6, 0, 3}, false},
+        {"a right angle", {0, 0, 0}, {4, 0, 0}, {4, 3, 0}, false},
+        {"a sharp corner, 3 degrees", {0, 0, 0}, {4, 0, 0}, {0, 0.21, 0}, false},
+        {"a null edge is no fold", {0, 0, 0}, {4, 0, 0}, {4.005, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (IsFold (c.p, c.q, c.r), c.fold) << c.what;
+}
+
+TEST (Needles, BluntFoldsAreStripsNarrowerThanTheRelationsSee)
+{
+    struct Case {
+        const char* what;
+        RV_Vector3D p, q, r, s;
+        bool        fold;
+    };
+    const Case cases[] = {
+        {"a sliver 1.1 cm wide at its tip and 3 m long", {0, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {0.5, 0.0018, 0}, true},
+        {"back past the start", {1, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {-0.5, -0.0018, 0}, true},
+        {"a strip 1.1 cm wide but 1 m long", {0, 0, 0}, {1, 0, 0}, {1, 0.011, 0}, {0.5, 0.011, 0}, false},
+        {"a strip 0.5 m wide", {0, 0, 0}, {3, 0, 0}, {3, 0.5, 0}, {1, 0.5, 0}, false},
+        {"the edge back is not parallel", {0, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {1, 0.05, 0}, false},
+        {"the way on, not back", {0, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {5, 0.011, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (IsBluntFold (c.p, c.q, c.r, c.s), c.fold) << c.what;
+}
+
+class NodeSharing : public edgetest::EdgeTest {};
+
+std::vector<RV_Vector3D> Positions (PolySet& set, unsigned long i)
+{
+    return set.Positions (i);
+}
+
+void ExpectPositions (const std::vector<RV_Vector3D>& actual, const std::vector<RV_Vector3D>& expected)
+{
+    ASSERT_EQ (actual.size (), expected.size ());
+    for (size_t k = 0; k < expected.size (); ++k)
+        EXPECT_TRUE (EqPoint (actual[k], expected[k], 1e-9))
+            << "record " << k << ": (" << actual[k].x << ", " << actual[k].y << ", " << actual[k].z << ")";
+}
+
+TEST_F (NodeSharing, NeedlesAreCutOffWhereverTheyStart)
+{
+    // A square with a needle out from (4, 0) to (9, 0) and back: once in the
+    // middle of the contour, once at its first record, once as a blunt tip.
+    PolySet set ({{{{0, 0, 0}, {4, 0, 0}, {9, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}},
+                  {{{9, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}, {0, 0, 1}, {4, 0, 1}}},
+                  {{{0, 0, 2}, {4, 0, 2}, {9, 0, 2}, {9, 0.012, 2}, {4, 0, 2}, {4, 4, 2}, {0, 4, 2}}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (RemoveFolds (tiling));
+    ExpectPositions (Positions (set, 0), {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}});
+    ExpectPositions (Positions (set, 1), {{4, 0, 1}, {4, 4, 1}, {0, 4, 1}, {0, 0, 1}, {4, 0, 1}});
+    ExpectPositions (Positions (set, 2), {{0, 0, 2}, {4, 0, 2}, {4, 4, 2}, {0, 4, 2}, {0, 0, 2}});
+    EXPECT_TRUE (set.Vert (1, 4).contourEnd);
+}
+
+TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
+{
+    PolySet set ({{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
+                  {{{4.0006, 0, 0}, {8, 0, 0}, {4, 4.0004, 1}}},
+                  {{{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (ShareNodes (tiling));
+    ExpectPositions (Positions (set, 1), {{4, 0, 0}, {8, 0, 0}, {4, 4, 1}, {4, 0, 0}});
+    ExpectPositions (Positions (set, 0), {{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 0, 0}});
+    // 11 mm apart are two nodes.
+    ExpectPositions (Positions (set, 2), {{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}, {20, 0, 0}});
+}
+
+TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)
+{
+    const double h = 4.0 * std::tan (RoofTol::Pi / 6.0);     // 30 degrees, rising towards +y
+    struct Case {
+        const char*               what;
+        edgetest::Contour3        contour;
+        bool                      planar;
+    };
+    const Case cases[] = {
+        // No triple spans a plane by the 0.01 measure of a unit normal.
+        {"a triangle of 9 by 5 cm", {{0, 0, 0}, {0.09, 0, 0}, {0.045, 0.05, 0.05 * h / 4.0}}, true},
+        // The scan stops at the triple over the 2 cm edge, tilted 1.7 degrees.
+        {"a plane with a vertex 0.6 mm above it at a 2 cm edge",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, h}, {3.98, 4, h + 0.0006}, {0, 4, h}}, false},
+    };
+    for (const Case& c : cases) {
+        PolySet set ({{c.contour}});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (tiling.CheckPolys ()) << c.what;
+        EXPECT_EQ (tiling.GetErrText () == nullptr, c.planar) << c.what;
+        EXPECT_NEAR (set.Poly (0).slope * RoofTol::DegPerRad, 30.0, 0.02) << c.what;
+        EXPECT_GT (set.Poly (0).area, 0.0) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------- whole roofs
+
+using Plan = std::vector<Contour>;
+
+// A roof turned about the origin by `degrees`.
+std::vector<Plan> Turned (const std::vector<Plan>& roof, double degrees)
+{
+    const double a = degrees * RoofTol::Pi / 180.0;
+    std::vector<Plan> turned = roof;
+    for (Plan& plane : turned)
+        for (Contour& contour : plane)
+            for (API_Coord3D& p : contour)
+                p = {p.x * std::cos (a) - p.y * std::sin (a), p.x * std::sin (a) + p.y * std::cos (a), p.z};
+    return turned;
+}
+
+// Planes of a straight skeleton at 30 degrees above level 3: nodes (x, y, time)
+// and faces as node indices.
+std::vector<Plan> SkeletonRoof (const std::vector<std::array<double, 3>>& nodes,
+                                const std::vector<std::vector<int>>& faces)
+{
+    const double rise = std::tan (RoofTol::Pi / 6.0);
+    std::vector<Plan> planes;
+    for (const std::vector<int>& face : faces) {
+        Contour contour;
+        for (int n : face)
+            contour.push_back ({nodes[n][0], nodes[n][1], 3.0 + nodes[n][2] * rise});
+        planes.push_back ({contour});
+    }
+    return planes;
+}
+
+std::string Describe (const std::vector<std::vector<short>>& codes)
+{
+    std::ostringstream text;
+    for (const auto& plane : codes) {
+        for (short c : plane)
+            text << c << " ";
+        text << "\n";
+    }
+    return text.str ();
+}
+
+class SharedNodes : public edgetest::EdgeTest {
+protected:
+    // The codes of every plane, or nothing when the classification failed.
+    std::vector<std::vector<short>> Classify (const std::vector<Plan>& roof)
+    {
+        Clear ();
+        for (const Plan& plane : roof)
+            AddPlane (plane);
+        if (!RoofStatusAll ())
+            return {};
+        std::vector<std::vector<short>> codes;
+        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p)
+            codes.push_back (Codes (p));
+        return codes;
+    }
+};
+
+// Roofs whose neighbouring planes use nodes 0.6 mm or so apart.
+struct RoofCase {
+    const char*                     what;
+    std::vector<Plan>               planes;
+    std::vector<std::vector<short>> codes;
+};
+
+std::vector<RoofCase> RoofCases ()
+{
+    // Hip roof on 6.08 x 6 m at 45 degrees: an 8 cm ridge whose ends the north
+    // plane has 0.3 mm aside, so that its ridge runs 0.43 degree off the south one's.
+    const Plan south {{{0, 0, 0}, {6.08, 0, 0}, {3.08, 3, 3}, {3, 3, 3}}};
+    const Plan east {{{6.08, 0, 0}, {6.08, 6, 0}, {3.08, 3, 3}}};
+    const Plan north {{{6.08, 6, 0}, {0, 6, 0}, {3, 3.0003, 3}, {3.08, 2.9997, 3}}};
+    const Plan west {{{0, 6, 0}, {0, 0, 0}, {3, 3, 3}}};
+
+    // Pivot (10.7498,-0.7124) (11.1226,3.8183) (11.6309,3.8183) (11.9427,7.2246)
+    // (11.4072,7.2914) (11.7868,11.9112) (1.0235,12.8463) (0,0): two skeleton nodes
+    // 0.74 mm apart, and the face of the short pivot edge runs out to them and back.
+    const std::vector<Plan> bay = SkeletonRoof (
+        {{10.7498, -0.7124, 0}, {11.1226, 3.8183, 0}, {11.6309, 3.8183, 0}, {11.9427, 7.2246, 0},
+         {11.4072, 7.2914, 0}, {11.7868, 11.9112, 0}, {1.0235, 12.8463, 0}, {0, 0, 0},
+         {9.970711, 5.637397, 1.819097}, {9.415248, 5.671908, 1.853608}, {6.964271, 3.680565, 4.133028},
+         {6.963532, 3.680635, 4.133050}, {5.809676, 5.019487, 5.392671}, {5.970028, 7.001095, 5.395136}},
+        {{0, 10, 11, 12, 7}, {1, 9, 10, 0}, {2, 8, 9, 1}, {3, 8, 2}, {4, 11, 10, 9, 8, 3}, {5, 13, 12, 11, 4},
+         {6, 13, 5}, {7, 12, 13, 6}});
+
+    // The small outline (0,0) (0.2098,0) (0.2098,-0.1002) (0.6625,-0.1002) (0.6625,0)
+    // (0.8171,0) (0.8171,0.0445) (0.8612,0.0445) (0.8171,0.6345) (0.011,0.5677).
+    const std::vector<Plan> small = SkeletonRoof (
+        {{0, 0, 0}, {0.2098, 0, 0}, {0.2098, -0.1002, 0}, {0.6625, -0.1002, 0}, {0.6625, 0, 0}, {0.8171, 0, 0},
+         {0.8171, 0.0445, 0}, {0.8612, 0.0445, 0}, {0.8171, 0.6345, 0}, {0.011, 0.5677, 0},
+         {0.436150, 0.126150, 0.226350}, {0.436150, 0.226350, 0.226350}, {0.534302, 0.327298, 0.282798},
+         {0.555529, 0.328176, 0.283676}, {0.301144, 0.295366, 0.295366}, {0.436150, 0.300950, 0.300950},
+         {0.512972, 0.304128, 0.304128}},
+        {{0, 14, 9}, {1, 11, 15, 14, 0}, {2, 10, 11, 1}, {3, 10, 2}, {4, 11, 10, 3}, {5, 16, 15, 11, 4},
+         {6, 12, 16, 5}, {7, 13, 12, 6}, {8, 13, 7}, {9, 14, 15, 16, 12, 13, 8}});
+
+    return {
+        {"an 8 cm ridge with ends 0.3 mm aside", {south, east, north, west},
+         {{11, 41, 31, 41, -1}, {11, 41, 41, -1}, {11, 41, 31, 41, -1}, {11, 41, 41, -1}}},
+        {"a bay whose skeleton has nodes 0.74 mm apart", bay,
+         {{41, 41, 41, 11, -1}, {42, 43, 41, 11, -1}, {41, 31, 42, 11, -1}, {41, 41, 11, -1}, {42, 31, 41, 11, -1},
+          {41, 31, 41, 43, 42, 11, -1}, {41, 41, 11, -1}, {41, 31, 41, 11, -1}}},
+        {"a small outline with 4.45 cm steps", small,
+         {{41, 41, 11, -1}, {42, 43, 31, 41, 11, -1}, {41, 31, 42, 11, -1}, {41, 41, 11, -1}, {42, 31, 41, 11, -1},
+          {41, 31, 43, 42, 11, -1}, {42, 41, 41, 11, -1}, {41, 31, 42, 11, -1}, {41, 41, 11, -1},
+          {41, 31, 31, 41, 31, 41, 11, -1}}},
+    };
+}
+
+TEST_F (SharedNodes, NearNodesOfNeighbouringPlanesAreOneNode)
+{
+    for (const RoofCase& c : RoofCases ()) {
+        const auto codes = Classify (c.planes);
+        EXPECT_EQ (codes, c.codes) << c.what << ":\n" << Describe (codes);
+    }
+}
+
+TEST_F (SharedNodes, TheCodesDoNotDependOnWhichWayTheHouseFaces)
+{
+    for (const RoofCase& c : RoofCases ()) {
+        for (double degrees : {37.0, 90.0, 143.0, 211.0}) {
+            const auto codes = Classify (Turned (c.planes, degrees));
+            EXPECT_EQ (codes, c.codes) << c.what << ", turned by " << degrees << " degrees:\n" << Describe (codes);
+        }
+    }
+}
+
+} // namespace
