@@ -37,8 +37,8 @@ public:
                 pen.red = rgb[0];
                 pen.green = rgb[1];
                 pen.blue = rgb[2];
-                pen.width = f.Number ("width", pen.width);
-                pen.description = f.String ("description", "");
+                pen.width = f.Length ("width", pen.width);
+                pen.description = f.Name ("description", "");
                 f.Done ();
                 if (a.pens.Find (pen.index) != nullptr)
                     f.Fail ("index", "pen " + std::to_string (pen.index) + " is given twice");
@@ -46,14 +46,14 @@ public:
             }
         }
         ReadTable<LineType> (top, "lineTypes", "line type", a.lineTypes, [] (Fields& f, LineType& l) {
-            l.period = f.Number ("period", 0.0);
-            l.height = f.Number ("height", 0.0);
+            l.period = f.Length ("period", 0.0);
+            l.height = f.Length ("height", 0.0);
         });
         ReadTable<FillType> (top, "fills", "fill", a.fills, [] (Fields& f, FillType& l) {
             l.solid = f.Bool ("solid", false);
             l.empty = f.Bool ("empty", false);
-            l.spacingX = f.Number ("spacingX", 0.0);
-            l.spacingY = f.Number ("spacingY", 0.0);
+            l.spacingX = f.Length ("spacingX", 0.0);
+            l.spacingY = f.Length ("spacingY", 0.0);
         });
         ReadTable<SurfaceMaterial> (top, "surfaceMaterials", "surface material", a.surfaces, [this] (Fields& f, SurfaceMaterial& m) {
             auto rgb = Color (f, "color", {m.red, m.green, m.blue});
@@ -61,7 +61,7 @@ public:
             m.green = rgb[1];
             m.blue = rgb[2];
             m.transparency = f.Number ("transparency", 0.0);
-            m.texture = f.String ("texture", "");
+            m.texture = f.Name ("texture", "");
         });
         ReadTable<BuildingMaterial> (top, "buildingMaterials", "building material", a.buildingMaterials, [this] (Fields& f, BuildingMaterial& m) {
             m.surface = AttributeRef (f, "surface", a.surfaces, "surface material", 0);
@@ -75,7 +75,7 @@ public:
                 Fields s = f.SubOf (skins[i], path);
                 Skin skin;
                 skin.buildingMaterial = AttributeRef (s, "buildingMaterial", a.buildingMaterials, "building material", 0);
-                skin.thickness = s.Number ("thickness");
+                skin.thickness = s.Length ("thickness");
                 skin.framePen = static_cast<Int16> (s.Integer ("framePen", 1, 0, PenCount));
                 skin.flags = static_cast<Int16> (s.Integer ("flags", 0, 0, 0x7FFF));
                 s.Done ();
@@ -103,10 +103,10 @@ private:
         for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
             std::string record = std::string (kind) + " #" + std::to_string (i + 1);
             if (list[i].IsObject () && list[i].HasMember ("name") && list[i]["name"].IsString ())
-                record = std::string (kind) + " '" + list[i]["name"].GetString () + "'";
+                record = std::string (kind) + " '" + Printable (std::string (list[i]["name"].GetString (), list[i]["name"].GetStringLength ())) + "'";
             Fields f (list[i], top.File (), record);
             T item;
-            item.name = f.String ("name");
+            item.name = f.Name ("name");
             item.index = f.Integer ("index", next, 1, 0x7FFFFFFF);
             item.guid = GuidFromName (std::string (kind) + "#" + std::to_string (item.index));
             if (f.Has ("guid"))

@@ -71,7 +71,7 @@ void ParamValue (Fields& f, const Value& v, const std::string& path, ObjectParam
         if (texts) {
             if (!c.IsString ())
                 f.Fail (path, "expected texts only");
-            packed += UTF8ToUTF16 (std::string (c.GetString (), c.GetStringLength ()));
+            packed += UTF8ToUTF16 (f.StringOf (c, path));
             packed += u'\0';
         } else {
             if (!c.IsNumber () && !c.IsBool ())
@@ -107,10 +107,11 @@ void ReadParameters (Fields& f, const Value& v, ObjectData& o)
         o.paramsFromPart = true;
         for (auto it = v.MemberBegin (); it != v.MemberEnd (); ++it) {
             ObjectParam p;
-            p.name = it->name.GetString ();
-            std::string path = "parameters." + p.name;
+            p.name.assign (it->name.GetString (), it->name.GetStringLength ());
+            std::string path = "parameters." + Printable (p.name);
             if (p.name.empty () || p.name.size () >= 32)
                 f.Fail (path, "a parameter name has 1 to 31 characters");
+            f.CheckName (path, p.name);
             ParamValue (f, it->value, path, p, false);
             o.params.push_back (std::move (p));
         }
@@ -122,11 +123,11 @@ void ReadParameters (Fields& f, const Value& v, ObjectData& o)
         std::string path = "parameters[" + std::to_string (i) + "]";
         Fields pf = f.SubOf (v[i], path);
         ObjectParam p;
-        p.name = pf.String ("name");
+        p.name = pf.Name ("name");
         if (p.name.empty () || p.name.size () >= 32)
             pf.Fail ("name", "a parameter name has 1 to 31 characters");
         p.type = ParamType (pf, "type");
-        p.description = UTF8ToUTF16 (pf.String ("description", ""));
+        p.description = UTF8ToUTF16 (pf.Name ("description", ""));
         if (p.description.size () >= 32)
             pf.Fail ("description", "the description is longer than 31 characters");
         p.flags = pf.Unsigned ("flags", 0);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "files/InputFile.hpp"
+#include "model3d/PolygonValidity.hpp"
 #include "project/ProjectValues.hpp"
 
 namespace host {
@@ -25,6 +26,7 @@ public:
     // For reading one element against a project that is already loaded.
     void KnowProject (const ProjectDb& db)
     {
+        againstProject = true;
         out.state.attributes = db.Attrs ();
         out.state.stories = db.Stories ();
         out.currentStory = db.CurrentStory ();
@@ -93,8 +95,8 @@ private:
                 Fields f (list[i], file, "story #" + std::to_string (i + 1));
                 Story s;
                 s.index = f.Integer ("index", static_cast<Int32> (i), -1000, 1000);
-                s.level = f.Number ("level");
-                s.name = f.String ("name", "");
+                s.level = f.Length ("level");
+                s.name = f.Name ("name", "");
                 f.Done ();
                 if (FindStory (s.index) != nullptr)
                     f.Fail ("index", "story " + std::to_string (s.index) + " is given twice");
@@ -119,7 +121,7 @@ private:
     static std::string RecordOf (const Value& v, rapidjson::SizeType i)
     {
         if (v.IsObject () && v.HasMember ("id") && v["id"].IsString ())
-            return std::string ("element '") + v["id"].GetString () + "'";
+            return "element '" + Printable (std::string (v["id"].GetString (), v["id"].GetStringLength ())) + "'";
         return "element #" + std::to_string (i + 1);
     }
 
@@ -133,7 +135,7 @@ private:
             [] (const API_Guid& a, const API_Guid& b) { return std::memcmp (&a, &b, sizeof (API_Guid)) < 0; });
         for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
             Fields f (list[i], file, RecordOf (list[i], i));
-            std::string id = f.String ("id");
+            std::string id = f.Name ("id");
             if (id.empty ())
                 f.Fail ("id", "expected a non-empty text");
             if (ids.count (id) != 0)
@@ -161,7 +163,7 @@ private:
             const ProjectElement& e = out.state.elements[i];
             if (e.type == API_SkylightID && types[e.skylight.owner] != API_RoofID) {
                 Fields f (list[i], file, RecordOf (list[i], i));
-                f.Fail ("roof", std::string ("'") + list[i]["roof"].GetString () + "' is not a roof");
+                f.Fail ("roof", "'" + Printable (list[i]["roof"].GetString ()) + "' is not a roof");
             }
         }
     }
@@ -171,8 +173,27 @@ private:
         std::string id = f.StringOf (v, path);
         auto it = ids.find (id);
         if (it == ids.end ())
-            f.Fail (path, "no element '" + id + "'");
+            f.Fail (path, "no element '" + Printable (id) + "'");
         return it->second;
+    }
+
+    // The real host gives every roof a building material: a roof without one takes the
+    // project's first, or one made for it when the project has none.
+    Int32 DefaultBuildingMaterial (Fields& f)
+    {
+        Attributes& a = out.state.attributes;
+        if (!a.buildingMaterials.IsEmpty ())
+            return a.buildingMaterials.All ().front ().index;
+        if (againstProject)
+            f.Fail ("buildingMaterial", "the project has no building material to give the roof");
+        BuildingMaterial m;
+        m.index = 1;
+        m.name = kDefaultBuildingMaterialName;
+        m.guid = GuidFromName ("building material#1");
+        if (!a.surfaces.IsEmpty ())
+            m.surface = a.surfaces.All ().front ().index;
+        a.buildingMaterials.Put (m);
+        return m.index;
     }
 
     Polygon ReadPolygon (Fields& f, const char* outlineField, const char* holesField, const char* arcsField)
@@ -204,7 +225,25 @@ private:
                 }
             }
         }
+        CheckPolygon (f, p, outlineField, holesField);
         return p;
+    }
+
+    // The polygon as the roof tool takes it (arcs by their chords); the fault names the
+    // contour's field.
+    static void CheckPolygon (Fields& f, const Polygon& p, const char* outlineField, const char* holesField)
+    {
+        std::vector<model3d::Contour2> contours;
+        for (const std::vector<Point2>& contour : p.contours) {
+            model3d::Contour2 c;
+            for (const Point2& point : contour)
+                c.push_back ({point.x, point.y});
+            contours.push_back (std::move (c));
+        }
+        model3d::PolygonFault fault;
+        if (!model3d::CheckPlanPolygon (contours, fault))
+            f.Fail (fault.contour == 0 ? std::string (outlineField) : std::string (holesField) + "[" + std::to_string (fault.contour - 1) + "]",
+                    fault.reason);
     }
 
     Int32 Structure (Fields& f)
@@ -235,7 +274,7 @@ private:
             f.Fail ("layer", "no layer 0");
         e.locked = f.Bool ("locked", false);
         e.drawIndex = static_cast<Int16> (f.Integer ("drawIndex", 0, -32768, 32767));
-        e.elementID = UTF8ToUTF16 (f.String ("elementID", ""));
+        e.elementID = UTF8ToUTF16 (f.Name ("elementID", ""));
         e.observed = f.Bool ("observed", false);
         if (const Value* v = f.Find ("userData")) {
             Fields u = f.SubOf (*v, "userData");
@@ -259,19 +298,19 @@ private:
                 break;
             case API_HotspotID:
                 e.hotspot.pos = f.Point ("position");
-                e.hotspot.height = f.Number ("height", 0.0);
+                e.hotspot.height = f.Length ("height", 0.0);
                 e.hotspot.pen = static_cast<Int16> (f.Integer ("pen", 1, 0, PenCount));
                 break;
             case API_TextID:
                 e.text.loc = f.Point ("position");
-                e.text.size = f.Number ("size", e.text.size);
+                e.text.size = f.Length ("size", e.text.size);
                 e.text.pen = static_cast<Int16> (f.Integer ("pen", 1, 0, PenCount));
                 e.text.content = UTF8ToUTF16 (f.String ("content", ""));
                 break;
             case API_SlabID:
                 e.slab.outline = ReadPolygon (f, "outline", "holes", "arcs");
-                e.slab.level = f.Number ("level", 0.0);
-                e.slab.thickness = f.Number ("thickness", e.slab.thickness);
+                e.slab.level = f.Length ("level", 0.0);
+                e.slab.thickness = f.Length ("thickness", e.slab.thickness);
                 break;
             default:
                 break;
@@ -284,10 +323,10 @@ private:
         w.outline = ReadPolygon (f, "outline", "holes", "arcs");
         w.begin = f.Point ("begin", w.outline.contours[0][0]);
         w.end = f.Point ("end", w.outline.contours[0][1]);
-        w.height = f.Number ("height", w.height);
-        w.bottomOffset = f.Number ("bottomOffset", 0.0);
-        w.thickness = f.Number ("thickness", w.thickness);
-        w.offset = f.Number ("offset", 0.0);
+        w.height = f.Length ("height", w.height);
+        w.bottomOffset = f.Length ("bottomOffset", 0.0);
+        w.thickness = f.Length ("thickness", w.thickness);
+        w.offset = f.Length ("offset", 0.0);
         w.structure = Structure (f);
         w.buildingMaterial = AttributeRef (f, "buildingMaterial", a.buildingMaterials, "building material", 0);
         w.composite = AttributeRef (f, "composite", a.composites, "composite", 0);
@@ -320,6 +359,8 @@ private:
         r.roofClass = kind == "plane" ? PlaneRoof : PolyRoof;
         r.structure = Structure (f);
         r.buildingMaterial = AttributeRef (f, "buildingMaterial", a.buildingMaterials, "building material", 0);
+        if (r.buildingMaterial == 0)
+            r.buildingMaterial = DefaultBuildingMaterial (f);
         r.composite = AttributeRef (f, "composite", a.composites, "composite", 0);
         if (r.structure == CompositeStructure && r.composite == 0)
             f.Fail ("composite", "a composite roof needs its composite");
@@ -331,8 +372,8 @@ private:
             o.Done ();
         }
         r.materialsChained = f.Bool ("materialsChained", false);
-        r.thickness = f.Number ("thickness", r.thickness);
-        r.level = f.Number ("level", 0.0);
+        r.thickness = f.Length ("thickness", r.thickness);
+        r.level = f.Length ("level", 0.0);
         if (r.roofClass == PlaneRoof) {
             r.outline = ReadPolygon (f, "outline", "holes", "arcs");
             if (const Value* v = f.Find ("baseLine")) {
@@ -365,14 +406,14 @@ private:
             for (rapidjson::SizeType i = 0; i < levels.Size (); ++i) {
                 Fields l = f.SubOf (levels[i], "levels[" + std::to_string (i) + "]");
                 RoofLevel level;
-                level.height = l.Number ("height", 0.0);
+                level.height = l.Length ("height", 0.0);
                 level.angle = l.Angle ("angle");
                 if (level.angle < 0.0 || level.angle >= M_PI / 2.0)
                     l.Fail ("angle", "expected an angle from 0 up to 90 degrees");
                 l.Done ();
                 r.levels.push_back (level);
             }
-            r.overhang = f.Number ("overhang", 0.0);
+            r.overhang = f.Length ("overhang", 0.0);
         }
         if (const Value* v = f.Find ("model")) {
             Fields m = f.SubOf (*v, "model");
@@ -405,15 +446,15 @@ private:
     {
         if (const Value* v = f.Find ("libraryPart")) {
             if (v->IsString ()) {
-                std::string text = v->GetString ();
+                std::string text = f.NameOf (*v, "libraryPart");
                 if (!text.empty () && text[0] == '{')
                     unId = text;
                 else
                     name = UTF8ToUTF16 (text);
             } else {
                 Fields p = f.SubOf (*v, "libraryPart");
-                unId = p.String ("unid", "");
-                name = UTF8ToUTF16 (p.String ("name", ""));
+                unId = p.Name ("unid", "");
+                name = UTF8ToUTF16 (p.Name ("name", ""));
                 p.Done ();
             }
             if (unId.size () >= 128)
@@ -428,10 +469,10 @@ private:
             f.Fail ("libraryPart", "missing");
         ReadLibraryPart (f, o.libPartUnId, o.libPartName, o.libInd);
         o.pos = f.Point ("position");
-        o.level = f.Number ("level", 0.0);
+        o.level = f.Length ("level", 0.0);
         o.angle = f.Angle ("angle", 0.0);
-        o.xRatio = f.Number ("xRatio", 1.0);
-        o.yRatio = f.Number ("yRatio", 1.0);
+        o.xRatio = f.Length ("xRatio", 1.0);
+        o.yRatio = f.Length ("yRatio", 1.0);
         o.reflected = f.Bool ("mirrored", false);
         o.material = AttributeRef (f, "material", out.state.attributes.surfaces, "surface material", 0);
         if (const Value* v = f.Find ("owner"))
@@ -445,8 +486,8 @@ private:
         s.owner = ElementRef (f, f.Need ("roof"), "roof");
         ReadLibraryPart (f, s.libPartUnId, s.libPartName, s.libInd);
         s.anchor = f.Point ("position");
-        s.width = f.Number ("width", s.width);
-        s.height = f.Number ("height", s.height);
+        s.width = f.Length ("width", s.width);
+        s.height = f.Length ("height", s.height);
     }
 
     // ------------------------------------------------------------ links, groups, selection
@@ -481,10 +522,10 @@ private:
         for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
             std::string record = "group #" + std::to_string (i + 1);
             if (list[i].IsObject () && list[i].HasMember ("id") && list[i]["id"].IsString ())
-                record = std::string ("group '") + list[i]["id"].GetString () + "'";
+                record = "group '" + Printable (std::string (list[i]["id"].GetString (), list[i]["id"].GetStringLength ())) + "'";
             Fields f (list[i], file, record);
             Group g;
-            g.fileId = f.String ("id");
+            g.fileId = f.Name ("id");
             if (g.fileId.empty ())
                 f.Fail ("id", "expected a non-empty text");
             if (groupIds.count (g.fileId) != 0 || ids.count (g.fileId) != 0)
@@ -505,6 +546,7 @@ private:
             for (rapidjson::SizeType k = 0; k < members.Size (); ++k) {
                 std::string path = "members[" + std::to_string (k) + "]";
                 std::string id = f.StringOf (members[k], path);
+                f.CheckName (path, id);
                 API_Guid member;
                 if (ids.count (id) != 0)
                     member = ids[id];
@@ -547,6 +589,7 @@ private:
     std::unordered_map<std::string, API_Guid> ids;
     std::unordered_map<API_Guid, API_ElemTypeID> types;
     bool defaultLayer = true;
+    bool againstProject = false;
 };
 
 } // namespace

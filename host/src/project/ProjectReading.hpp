@@ -10,6 +10,10 @@
 
 namespace host {
 
+// The name of the building material the loader makes for roofs without one, when the
+// project has none to give them.
+constexpr const char* kDefaultBuildingMaterialName = "Default Building Material";
+
 // An attribute by name or by index (0: none).
 template <typename T>
 Int32 AttributeRef (Fields& f, const JsonValue& v, const std::string& path, const AttributeTable<T>& table, const char* kind)
@@ -18,7 +22,7 @@ Int32 AttributeRef (Fields& f, const JsonValue& v, const std::string& path, cons
         std::string name (v.GetString (), v.GetStringLength ());
         const T* a = table.FindByName (name);
         if (a == nullptr)
-            f.Fail (path, std::string ("no ") + kind + " '" + name + "'");
+            f.Fail (path, std::string ("no ") + kind + " '" + Printable (name) + "'");
         return a->index;
     }
     Int32 index = f.IntegerOf (v, path, 0, 0x7FFFFFFF);
