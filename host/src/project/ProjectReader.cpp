@@ -588,7 +588,6 @@ private:
     LoadedProject& out;
     std::unordered_map<std::string, API_Guid> ids;
     std::unordered_map<API_Guid, API_ElemTypeID> types;
-    bool defaultLayer = true;
     bool againstProject = false;
 };
 
