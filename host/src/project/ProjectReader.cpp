@@ -179,13 +179,14 @@ private:
 
     // The real host gives every roof a building material: a roof without one takes the
     // project's first, or one made for it when the project has none.
-    Int32 DefaultBuildingMaterial (Fields& f)
+    Int32 DefaultBuildingMaterial ()
     {
         Attributes& a = out.state.attributes;
         if (!a.buildingMaterials.IsEmpty ())
             return a.buildingMaterials.All ().front ().index;
+        // An element read against a project cannot add to its attributes: it keeps none.
         if (againstProject)
-            f.Fail ("buildingMaterial", "the project has no building material to give the roof");
+            return 0;
         BuildingMaterial m;
         m.index = 1;
         m.name = kDefaultBuildingMaterialName;
@@ -360,7 +361,7 @@ private:
         r.structure = Structure (f);
         r.buildingMaterial = AttributeRef (f, "buildingMaterial", a.buildingMaterials, "building material", 0);
         if (r.buildingMaterial == 0)
-            r.buildingMaterial = DefaultBuildingMaterial (f);
+            r.buildingMaterial = DefaultBuildingMaterial ();
         r.composite = AttributeRef (f, "composite", a.composites, "composite", 0);
         if (r.structure == CompositeStructure && r.composite == 0)
             f.Fail ("composite", "a composite roof needs its composite");

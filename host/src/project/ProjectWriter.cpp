@@ -3,6 +3,7 @@
 #include "project/ProjectWriting.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -544,6 +545,10 @@ private:
 
     static std::string Scalar (const Value& v)
     {
+        // JSON has no number for these: a text in their place, which the loader refuses
+        // by the field's name, so that such a project is never saved.
+        if (v.IsDouble () && !std::isfinite (v.GetDouble ()))
+            return std::isnan (v.GetDouble ()) ? "\"nan\"" : (v.GetDouble () > 0.0 ? "\"inf\"" : "\"-inf\"");
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
         v.Accept (writer);
@@ -637,12 +642,20 @@ std::string ParamValueText (const ObjectParam& param)
 
 bool SaveProjectFile (const std::string& path, std::string& error)
 {
+    // A project is saved only when its text loads back; otherwise the file stays as it was.
+    const std::string text = WriteProject (Project ());
+    LoadedProject check;
+    std::string loadError;
+    if (!ParseProject (text, path, check, loadError)) {
+        error = "the project cannot be saved so that it loads back: " + loadError;
+        return false;
+    }
     std::ofstream out (path, std::ios::binary | std::ios::trunc);
     if (!out) {
         error = path + ": cannot write the file";
         return false;
     }
-    out << WriteProject (Project ());
+    out << text;
     if (!out) {
         error = path + ": cannot write the file";
         return false;

@@ -3,7 +3,11 @@
 // field; whatever loads saves and loads back to the same text.
 #include "HostDbFixture.hpp"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "files/InputFile.hpp"
 
@@ -246,6 +250,31 @@ TEST_F (HostDb, EveryScenarioProjectRoundTrips)
         }
     }
     EXPECT_GE (loaded, 10);
+}
+
+} // namespace hostdb
+
+namespace hostdb {
+
+// A project changed beyond what a file can give (a roof moved by 1e308, twice) is not
+// saved: the message names the field, and the file stays as it was.
+TEST_F (HostDb, AProjectThatWouldNotLoadBackIsNotSaved)
+{
+    const std::string path = ::testing::TempDir () + "unsaved-" + std::to_string (getpid ()) + ".json";
+    std::ofstream (path) << "before";
+    for (double by : {1e308, 1e308}) {
+        host::ProjectElement roof = *host::Project ().FindByFileId ("R1");
+        roof.roof.outline.Move (by, 0.0);
+        ASSERT_EQ (Command ([&] () -> GSErrCode { return host::Project ().ReplaceElement (roof) == host::DbError::None ? NoError : APIERR_GENERAL; }), NoError);
+        std::string error;
+        EXPECT_FALSE (host::SaveProjectFile (path, error));
+        EXPECT_EQ (error.rfind ("the project cannot be saved so that it loads back: " + path + ": element 'R1': field 'outline[0]': ", 0), 0u) << error;
+        EXPECT_EQ (error.find ('\n'), std::string::npos);
+        std::string text, readError;
+        ASSERT_TRUE (host::ReadInputFile (path, text, readError));
+        EXPECT_EQ (text, "before");
+    }
+    std::remove (path.c_str ());
 }
 
 } // namespace hostdb
