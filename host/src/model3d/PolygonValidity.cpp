@@ -110,14 +110,27 @@ bool FindMeeting (const std::vector<Contour2>& contours, const std::vector<Edge>
     return false;
 }
 
-bool Inside (const API_Coord& p, const Contour2& contour)
-{
+// A contour ready for point-in-polygon tests.
+struct Region {
     std::vector<KPoint> points;
-    points.reserve (contour.size ());
-    for (const API_Coord& c : contour)
-        points.push_back (K (c));
-    return CGAL::bounded_side_2 (points.begin (), points.end (), K (p), Kernel ()) == CGAL::ON_BOUNDED_SIDE;
-}
+    double xLow = 0.0, xHigh = 0.0, yLow = 0.0, yHigh = 0.0;
+
+    explicit Region (const Contour2& contour)
+    {
+        for (const API_Coord& c : contour)
+            points.push_back (K (c));
+        auto [xl, xh] = std::minmax_element (contour.begin (), contour.end (), [] (const API_Coord& a, const API_Coord& b) { return a.x < b.x; });
+        auto [yl, yh] = std::minmax_element (contour.begin (), contour.end (), [] (const API_Coord& a, const API_Coord& b) { return a.y < b.y; });
+        xLow = xl->x, xHigh = xh->x, yLow = yl->y, yHigh = yh->y;
+    }
+
+    bool Holds (const API_Coord& p) const
+    {
+        if (p.x < xLow || p.x > xHigh || p.y < yLow || p.y > yHigh)
+            return false;
+        return CGAL::bounded_side_2 (points.begin (), points.end (), K (p), Kernel ()) == CGAL::ON_BOUNDED_SIDE;
+    }
+};
 
 std::string ContourName (size_t k)
 {
@@ -158,14 +171,17 @@ bool CheckPlanPolygon (const std::vector<Contour2>& contours, PolygonFault& faul
         return false;
     }
     // No contours meet: each hole lies wholly inside or wholly outside any other contour.
+    std::vector<Region> regions;
+    for (const Contour2& contour : contours)
+        regions.emplace_back (contour);
     for (size_t k = 1; k < contours.size (); ++k) {
-        if (!Inside (contours[k][0], contours[0])) {
+        if (!regions[0].Holds (contours[k][0])) {
             fault.contour = k;
             fault.reason = "the hole lies outside the outline";
             return false;
         }
         for (size_t j = 1; j < contours.size (); ++j) {
-            if (j != k && Inside (contours[k][0], contours[j])) {
+            if (j != k && regions[j].Holds (contours[k][0])) {
                 fault.contour = k;
                 fault.reason = "the hole lies inside " + ContourName (j);
                 return false;

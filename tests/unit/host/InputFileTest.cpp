@@ -55,6 +55,49 @@ TEST (InputFile, InvalidUtf8IsRefusedWithLineAndColumn)
     EXPECT_TRUE (host::ParseJsonText ("{\"n\": \"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8F\xA0\"}", "f.json", host::JsonSyntax::Strict, doc, error)) << error;
 }
 
+// Numbers keep the kinds a JSON reader gives them, and every one reads as the nearest double.
+TEST (InputFile, NumbersReadExactly)
+{
+    struct Case {
+        const char* text;
+        bool        isInt, isUint, isInt64, isUint64;
+        double      value;
+    };
+    const Case cases[] = {
+        {"0", true, true, true, true, 0.0},
+        {"-0", true, true, true, true, 0.0},
+        {"-2147483648", true, false, true, false, -2147483648.0},
+        {"-2147483649", false, false, true, false, -2147483649.0},
+        {"4294967295", false, true, true, true, 4294967295.0},
+        {"18446744073709551615", false, false, false, true, 18446744073709551615.0},
+        {"18446744073709551616", false, false, false, false, 18446744073709551616.0},
+        {"0.1", false, false, false, false, 0.1},
+        {"2.5e-3", false, false, false, false, 0.0025},
+        {"1.7976931348623157e308", false, false, false, false, 1.7976931348623157e308},
+        {"4.9e-324", false, false, false, false, 4.9e-324},
+        {"1e-400", false, false, false, false, 0.0},
+        // Zeros with a large exponent: RapidJSON's own conversion makes small non-zero numbers of them.
+        {"0e251", false, false, false, false, 0.0},
+        {"0.0e300", false, false, false, false, 0.0},
+        {"-0.000e299", false, false, false, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Document doc;
+        std::string error;
+        ASSERT_TRUE (host::ParseJsonText (std::string ("[") + c.text + "]", "n.json", host::JsonSyntax::Strict, doc, error)) << c.text << error;
+        const rapidjson::Value& v = doc[0];
+        EXPECT_EQ (v.IsInt (), c.isInt) << c.text;
+        EXPECT_EQ (v.IsUint (), c.isUint) << c.text;
+        EXPECT_EQ (v.IsInt64 (), c.isInt64) << c.text;
+        EXPECT_EQ (v.IsUint64 (), c.isUint64) << c.text;
+        EXPECT_EQ (v.GetDouble (), c.value) << c.text;
+    }
+    rapidjson::Document doc;
+    std::string error;
+    EXPECT_FALSE (host::ParseJsonText ("{\"a\": -1e400}", "n.json", host::JsonSyntax::Strict, doc, error));
+    EXPECT_EQ (error, "n.json: line 1, column 7: Number too big to be stored in double.");
+}
+
 TEST (InputFile, OnlyRegularFilesAreRead)
 {
     struct Case {
