@@ -5,8 +5,9 @@ A scenario is a folder with project.json, an optional session.json and expect.js
 (expect.json may name a project and session elsewhere with "project" and "session").
 expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
-and checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
-or {"path": ..., "count": n}).
+the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
+or {"path": ..., "count": n}), and the time the run may take ("timeout_seconds", default 600).
+A run killed by a signal or past its time fails.
 """
 import argparse
 import json
@@ -34,14 +35,24 @@ def run_one(folder, host, bundle):
         session = os.path.normpath(os.path.join(folder, expect.get("session", "session.json")))
         if os.path.exists(session):
             cmd += ["--session", session]
-        proc = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        timeout = expect.get("timeout_seconds", 600)
+        try:
+            proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return ["no end within %s s" % timeout], ""
         problems = []
-        if proc.returncode != expect.get("exit_code", 0):
+        if proc.returncode < 0:
+            problems.append("killed by signal %d" % -proc.returncode)
+        elif proc.returncode != expect.get("exit_code", 0):
             problems.append("exit code %d, expected %d" % (proc.returncode, expect.get("exit_code", 0)))
         output = proc.stdout + proc.stderr
         for text in expect.get("stdout_contains", []):
             if text not in output:
                 problems.append("output lacks: %r" % text)
+        if "output_lines" in expect:
+            lines = [line for line in output.splitlines() if line.strip()]
+            if len(lines) != expect["output_lines"]:
+                problems.append("%d lines of output, expected %d" % (len(lines), expect["output_lines"]))
         for text in expect.get("stdout_lacks", []):
             if text in output:
                 problems.append("output has: %r" % text)

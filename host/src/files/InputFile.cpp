@@ -2,8 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
+#include <locale.h>
+
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -27,7 +33,7 @@ public:
     bool Int64 (int64_t i) { return doc.Int64 (i); }
     bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
     bool Double (double d) { return doc.Double (d); }
-    bool RawNumber (const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber (s, n, copy); }
+    bool RawNumber (const char* s, rapidjson::SizeType n, bool) { return Number (std::string (s, n)); }
     bool String (const char* s, rapidjson::SizeType n, bool copy) { return doc.String (s, n, copy); }
     bool Key (const char* s, rapidjson::SizeType n, bool copy) { return doc.Key (s, n, copy); }
     bool StartObject () { return Enter () && doc.StartObject (); }
@@ -36,8 +42,35 @@ public:
     bool EndArray (rapidjson::SizeType n) { --depth; return doc.EndArray (n); }
 
     bool tooDeep = false;
+    bool tooBig = false;
 
 private:
+    // Numbers come as their text and are converted here, by the C library in the "C"
+    // locale: RapidJSON's own conversion reads some zeros with a large exponent ("0e251")
+    // as small numbers that are not zero. Whole numbers become the types RapidJSON gives.
+    bool Number (const std::string& text)
+    {
+        static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (0));
+        if (text.find_first_of (".eE") == std::string::npos) {
+            errno = 0;
+            if (text[0] == '-') {
+                long long v = std::strtoll (text.c_str (), nullptr, 10);
+                if (errno == 0)
+                    return v >= INT32_MIN ? doc.Int (static_cast<int> (v)) : doc.Int64 (v);
+            } else {
+                unsigned long long v = std::strtoull (text.c_str (), nullptr, 10);
+                if (errno == 0)
+                    return v <= UINT32_MAX ? doc.Uint (static_cast<unsigned> (v)) : doc.Uint64 (v);
+            }
+        }
+        double d = strtod_l (text.c_str (), nullptr, cLocale);
+        if (!std::isfinite (d)) {
+            tooBig = true;
+            return false;
+        }
+        return doc.Double (d);
+    }
+
     bool Enter ()
     {
         if (++depth > kMaxJsonDepth) {
@@ -51,12 +84,12 @@ private:
     unsigned depth = 0;
 };
 
-constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
                                   rapidjson::kParseValidateEncodingFlag;
 constexpr unsigned kHandWrittenFlags = kStrictFlags | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 
 template <unsigned Flags>
-rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc, bool& tooDeep)
+rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc, bool& tooDeep, bool& tooBig)
 {
     rapidjson::ParseResult result;
     auto generate = [&] (rapidjson::Document& target) {
@@ -66,6 +99,7 @@ rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc,
         rapidjson::Reader reader;
         result = reader.Parse<Flags> (in, handler);
         tooDeep = handler.tooDeep;
+        tooBig = handler.tooBig;
         return !result.IsError ();
     };
     doc.Populate (generate);
@@ -116,13 +150,14 @@ bool ReadInputFile (const std::string& path, std::string& text, std::string& err
 bool ParseJsonText (const std::string& text, const std::string& fileName, JsonSyntax syntax,
                     rapidjson::Document& doc, std::string& error)
 {
-    bool tooDeep = false;
-    rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep)
-                                                                      : Parse<kStrictFlags> (text, doc, tooDeep);
+    bool tooDeep = false, tooBig = false;
+    rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep, tooBig)
+                                                                      : Parse<kStrictFlags> (text, doc, tooDeep, tooBig);
     if (!result.IsError ())
         return true;
-    std::string reason = tooDeep ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"
-                                 : std::string (rapidjson::GetParseError_En (result.Code ()));
+    std::string reason = tooDeep  ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"
+                         : tooBig ? std::string (rapidjson::GetParseError_En (rapidjson::kParseErrorNumberTooBig))
+                                  : std::string (rapidjson::GetParseError_En (result.Code ()));
     error = (fileName.empty () ? "" : fileName + ": ") + LineAndColumn (text, result.Offset ()) + ": " + reason;
     return false;
 }

@@ -3,6 +3,8 @@
 // and the field, and fields that are never read are refused as unknown.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -19,6 +21,43 @@ using JsonValue = rapidjson::Value;
 
 // Degrees to radians as every file of the host reads them.
 double RadiansOf (double degrees);
+
+// The largest coordinate, length or level (m) a file may give, either way from 0. A building
+// lives within a few hundred kilometres of its origin; beyond this the geometry's arithmetic
+// loses the precision it needs (and far beyond, overflows).
+constexpr double kMaxLength = 1e7;
+
+// The largest angle (degrees) a file may give, either way: one full turn.
+constexpr double kMaxAngleDegrees = 360.0;
+
+// The text as a message may show it: control characters as \uXXXX, so a message stays on
+// one line whatever a file holds.
+inline std::string Printable (const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char> (c);
+        if (u < 0x20 || u == 0x7F) {
+            char code[8];
+            std::snprintf (code, sizeof code, "\\u%04X", u);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The first control character (U+0000 to U+001F, U+007F) in a text, or -1.
+inline int ControlCharacterIn (const std::string& text)
+{
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char> (c);
+        if (u < 0x20 || u == 0x7F)
+            return u;
+    }
+    return -1;
+}
 
 // Thrown by Fields::Fail with the whole message.
 struct LoadError {
@@ -74,7 +113,7 @@ public:
     }
     double NumberOf (const JsonValue& v, const std::string& path) const
     {
-        if (!v.IsNumber ())
+        if (!v.IsNumber () || !std::isfinite (v.GetDouble ()))
             Fail (path, "expected a number");
         return v.GetDouble ();
     }
@@ -125,7 +164,49 @@ public:
     {
         if (!v.IsString ())
             Fail (path, "expected a text");
-        return std::string (v.GetString (), v.GetStringLength ());
+        std::string text (v.GetString (), v.GetStringLength ());
+        if (text.find ('\0') != std::string::npos)
+            Fail (path, "a text cannot hold the character U+0000");
+        return text;
+    }
+
+    // A text that names something (an attribute, an element, a library part ...): no
+    // control characters, which no name in the host holds.
+    std::string Name (const char* name) { return NameOf (Need (name), name); }
+    std::string Name (const char* name, const std::string& def)
+    {
+        const JsonValue* v = Find (name);
+        return v == nullptr ? def : NameOf (*v, name);
+    }
+    std::string NameOf (const JsonValue& v, const std::string& path) const
+    {
+        std::string text = StringOf (v, path);
+        CheckName (path, text);
+        return text;
+    }
+    void CheckName (const std::string& path, const std::string& text) const
+    {
+        int c = ControlCharacterIn (text);
+        if (c >= 0) {
+            char code[8];
+            std::snprintf (code, sizeof code, "U+%04X", c);
+            Fail (path, std::string ("a name cannot hold the control character ") + code);
+        }
+    }
+
+    // A length, level or other distance in metres: at most kMaxLength either way.
+    double Length (const char* name) { return LengthOf (Need (name), name); }
+    double Length (const char* name, double def)
+    {
+        const JsonValue* v = Find (name);
+        return v == nullptr ? def : LengthOf (*v, name);
+    }
+    double LengthOf (const JsonValue& v, const std::string& path) const
+    {
+        double d = NumberOf (v, path);
+        if (!(std::fabs (d) <= kMaxLength))
+            Fail (path, "expected a length from -10000000 to 10000000 m");
+        return d;
     }
 
     // Degrees, or {"radians": x} for an angle that no number of degrees gives exactly.
@@ -137,18 +218,26 @@ public:
     }
     double AngleOf (const JsonValue& v, const std::string& path) const
     {
+        double radians = 0.0;
         if (v.IsNumber ())
-            return RadiansOf (v.GetDouble ());
-        if (v.IsObject () && v.MemberCount () == 1 && v.HasMember ("radians") && v["radians"].IsNumber ())
-            return v["radians"].GetDouble ();
-        Fail (path, "expected an angle in degrees");
+            radians = RadiansOf (v.GetDouble ());
+        else if (v.IsObject () && v.MemberCount () == 1 && v.HasMember ("radians") && v["radians"].IsNumber ())
+            radians = v["radians"].GetDouble ();
+        else
+            Fail (path, "expected an angle in degrees");
+        if (!(std::fabs (radians) <= RadiansOf (kMaxAngleDegrees)))
+            Fail (path, "expected an angle from -360 to 360 degrees");
+        return radians;
     }
 
     Point2 PointOf (const JsonValue& v, const std::string& path) const
     {
         if (!v.IsArray () || v.Size () != 2 || !v[0].IsNumber () || !v[1].IsNumber ())
             Fail (path, "expected a point [x, y]");
-        return {v[0].GetDouble (), v[1].GetDouble ()};
+        Point2 p {v[0].GetDouble (), v[1].GetDouble ()};
+        if (!(std::fabs (p.x) <= kMaxLength && std::fabs (p.y) <= kMaxLength))
+            Fail (path, "expected coordinates from -10000000 to 10000000 m");
+        return p;
     }
     Point2 Point (const char* name) { return PointOf (Need (name), name); }
     Point2 Point (const char* name, Point2 def)
@@ -161,7 +250,10 @@ public:
     {
         if (!v.IsArray () || v.Size () != 3 || !v[0].IsNumber () || !v[1].IsNumber () || !v[2].IsNumber ())
             Fail (path, "expected a point [x, y, z]");
-        return {v[0].GetDouble (), v[1].GetDouble (), v[2].GetDouble ()};
+        Point3 p {v[0].GetDouble (), v[1].GetDouble (), v[2].GetDouble ()};
+        if (!(std::fabs (p.x) <= kMaxLength && std::fabs (p.y) <= kMaxLength && std::fabs (p.z) <= kMaxLength))
+            Fail (path, "expected coordinates from -10000000 to 10000000 m");
+        return p;
     }
 
     // A contour: at least three points, without a repeat of the first at the end.
@@ -201,7 +293,7 @@ public:
         for (auto it = object.MemberBegin (); it != object.MemberEnd (); ++it) {
             std::string name (it->name.GetString (), it->name.GetStringLength ());
             if (used.count (name) == 0)
-                Fail (name, "unknown field");
+                Fail (Printable (name), "unknown field");
         }
     }
 

@@ -756,6 +756,10 @@ ProjectElement ProjectDb::DefaultOf (API_ElemTypeID type) const
     element.story = currentStory;
     if (state.attributes.layers.Find (element.layer) == nullptr)
         element.layer = state.attributes.layers.IsEmpty () ? 1 : state.attributes.layers.All ().front ().index;
+    // The roof tool gives a roof a building material, as the project file's loader does.
+    if (type == API_RoofID && state.attributes.buildingMaterials.Find (element.roof.buildingMaterial) == nullptr &&
+        !state.attributes.buildingMaterials.IsEmpty ())
+        element.roof.buildingMaterial = state.attributes.buildingMaterials.All ().front ().index;
     return element;
 }
 
