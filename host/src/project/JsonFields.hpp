@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "files/InputFile.hpp"
+#include "model3d/Tolerances.hpp"
 #include "project/ProjectTypes.hpp"
 
 namespace host {
@@ -22,10 +23,9 @@ using JsonValue = rapidjson::Value;
 // Degrees to radians as every file of the host reads them.
 double RadiansOf (double degrees);
 
-// The largest coordinate, length or level (m) a file may give, either way from 0. A building
-// lives within a few hundred kilometres of its origin; beyond this the geometry's arithmetic
-// loses the precision it needs (and far beyond, overflows).
-constexpr double kMaxLength = 1e7;
+// The largest coordinate, length or level (m) a file may give, either way from 0: the
+// model's own bound, so that whatever loads can be built.
+constexpr double kMaxLength = model3d::kMaxCoordinate;
 
 // The largest angle (degrees) a file may give, either way: one full turn.
 constexpr double kMaxAngleDegrees = 360.0;
