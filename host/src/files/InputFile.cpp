@@ -1,8 +1,12 @@
 #include "files/InputFile.hpp"
 
+#include <locale.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,7 +31,7 @@ public:
     bool Int64 (int64_t i) { return doc.Int64 (i); }
     bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
     bool Double (double d) { return doc.Double (d); }
-    bool RawNumber (const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber (s, n, copy); }
+    bool RawNumber (const char* s, rapidjson::SizeType n, bool) { return Number (s, n); }
     bool String (const char* s, rapidjson::SizeType n, bool copy) { return doc.String (s, n, copy); }
     bool Key (const char* s, rapidjson::SizeType n, bool copy) { return doc.Key (s, n, copy); }
     bool StartObject () { return Enter () && doc.StartObject (); }
@@ -36,8 +40,43 @@ public:
     bool EndArray (rapidjson::SizeType n) { --depth; return doc.EndArray (n); }
 
     bool tooDeep = false;
+    bool numberTooBig = false;
 
 private:
+    // Numbers reach the handler as their text (RapidJSON has checked the syntax) and are
+    // converted here: RapidJSON 1.1's own full-precision conversion reads a zero with a
+    // large exponent ("0e41") as an arbitrary number. Integers keep RapidJSON's kinds.
+    bool Number (const char* s, rapidjson::SizeType n)
+    {
+        const char* end = s + n;
+        const bool minus = n > 0 && s[0] == '-';
+        bool integral = true;
+        for (const char* c = s; c < end; ++c)
+            integral = integral && *c != '.' && *c != 'e' && *c != 'E';
+        if (integral) {
+            uint64_t magnitude = 0;
+            bool fits = true;
+            for (const char* c = minus ? s + 1 : s; c < end && fits; ++c) {
+                const unsigned digit = static_cast<unsigned> (*c - '0');
+                fits = magnitude <= (UINT64_MAX - digit) / 10;
+                magnitude = magnitude * 10 + digit;
+            }
+            if (fits && !minus)
+                return doc.Uint64 (magnitude);
+            if (fits && magnitude <= uint64_t (INT64_MAX) + 1)
+                return doc.Int64 (magnitude == uint64_t (INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t> (magnitude));
+        }
+        static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", locale_t (0));
+        const std::string text (s, n);
+        const double value = strtod_l (text.c_str (), nullptr, cLocale);
+        if (!std::isfinite (value)) {
+            numberTooBig = true;
+            return false;
+        }
+        return doc.Double (value);
+    }
+
+
     bool Enter ()
     {
         if (++depth > kMaxJsonDepth) {
@@ -51,7 +90,7 @@ private:
     unsigned depth = 0;
 };
 
-constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
                                   rapidjson::kParseValidateEncodingFlag;
 constexpr unsigned kHandWrittenFlags = kStrictFlags | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 
@@ -66,6 +105,8 @@ rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc,
         rapidjson::Reader reader;
         result = reader.Parse<Flags> (in, handler);
         tooDeep = handler.tooDeep;
+        if (handler.numberTooBig)
+            result.Set (rapidjson::kParseErrorNumberTooBig, result.Offset ());
         return !result.IsError ();
     };
     doc.Populate (generate);
