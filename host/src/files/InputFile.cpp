@@ -32,8 +32,8 @@ public:
     bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
     bool Double (double d) { return doc.Double (d); }
     bool RawNumber (const char* s, rapidjson::SizeType n, bool) { return Number (s, n); }
-    bool String (const char* s, rapidjson::SizeType n, bool copy) { return doc.String (s, n, copy); }
-    bool Key (const char* s, rapidjson::SizeType n, bool copy) { return doc.Key (s, n, copy); }
+    bool String (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.String (s, n, copy); }
+    bool Key (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.Key (s, n, copy); }
     bool StartObject () { return Enter () && doc.StartObject (); }
     bool EndObject (rapidjson::SizeType n) { --depth; return doc.EndObject (n); }
     bool StartArray () { return Enter () && doc.StartArray (); }
@@ -41,8 +41,23 @@ public:
 
     bool tooDeep = false;
     bool numberTooBig = false;
+    bool halfSurrogate = false;
 
 private:
+    // RapidJSON 1.1 lets an escaped low surrogate without its high half ("\udc00") through
+    // as bytes that are no UTF-8 (0xED 0xB0 0x80). The raw bytes are valid UTF-8 already,
+    // so a lead byte 0xED followed by 0xA0 or more can only be such a half.
+    bool WholeText (const char* s, rapidjson::SizeType n)
+    {
+        for (rapidjson::SizeType i = 0; i + 1 < n; ++i) {
+            if (static_cast<unsigned char> (s[i]) == 0xED && static_cast<unsigned char> (s[i + 1]) >= 0xA0) {
+                halfSurrogate = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Numbers reach the handler as their text (RapidJSON has checked the syntax) and are
     // converted here: RapidJSON 1.1's own full-precision conversion reads a zero with a
     // large exponent ("0e41") as an arbitrary number. Integers keep RapidJSON's kinds.
@@ -107,6 +122,8 @@ rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc,
         tooDeep = handler.tooDeep;
         if (handler.numberTooBig)
             result.Set (rapidjson::kParseErrorNumberTooBig, result.Offset ());
+        if (handler.halfSurrogate)
+            result.Set (rapidjson::kParseErrorStringUnicodeSurrogateInvalid, result.Offset ());
         return !result.IsError ();
     };
     doc.Populate (generate);

@@ -209,6 +209,7 @@ TEST_F (LibraryFile, RefusesValuesAndNamesTheHostCannotTake)
         {"{\"name\": \"Lib\xff\", \"parts\": []}", "line 1, column 14: Invalid encoding in string."},
         {"{\"name\": \"\xc0\xaf\", \"parts\": []}", "line 1, column 11: Invalid encoding in string."},
         {"{\"name\": \"\\ud800\", \"parts\": []}", "line 1, column 11: The surrogate pair in string is invalid."},
+        {"{\"name\": \"\\udeae\", \"parts\": []}", "line 1, column 18: The surrogate pair in string is invalid."},
         {OneParam ("{\"name\": \"t\", \"type\": \"RealNum\", \"value\": " + deep + "}"),
          "line 1, column 426: arrays and objects are nested deeper than 256 levels"},
     };

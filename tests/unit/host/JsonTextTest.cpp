@@ -1,5 +1,6 @@
-// Numbers in the host's JSON inputs: read exactly, whatever their spelling; integers keep
-// their kinds; what a double cannot hold is refused with its line and column.
+// Numbers and texts in the host's JSON inputs: numbers read exactly, whatever their
+// spelling, integers keeping their kinds; texts in UTF-8 only; what cannot be held is
+// refused with its line and column.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,33 @@ TEST (JsonNumbers, WhatADoubleCannotHoldIsRefused)
         std::string error;
         EXPECT_FALSE (host::ParseJsonText (c.text, "n.json", host::JsonSyntax::HandWritten, doc, error));
         EXPECT_EQ (error, c.error);
+    }
+}
+
+// Every text read is UTF-8: an escaped half of a surrogate pair is refused like invalid
+// bytes, whole pairs and other escapes are read.
+TEST (JsonTexts, HalvesOfSurrogatePairsAreRefused)
+{
+    const struct {
+        const char* text;
+        const char* error;     // empty: read, as `read`
+        const char* read;
+    } cases[] = {
+        {"[\"a\\udc00b\"]", "n.json: line 1, column 12: The surrogate pair in string is invalid.", ""},
+        {"{\"\\udfff\": 1}", "n.json: line 1, column 10: The surrogate pair in string is invalid.", ""},
+        {"[\"\\ud800x\"]", "n.json: line 1, column 3: The surrogate pair in string is invalid.", ""},
+        {"[\"\\ud83d\\ude00\"]", "", "\xf0\x9f\x98\x80"},
+        {"[\"\\ud7ff\\ue000\"]", "", "\xed\x9f\xbf\xee\x80\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.text);
+        rapidjson::Document doc;
+        std::string error;
+        const bool read = host::ParseJsonText (c.text, "n.json", host::JsonSyntax::Strict, doc, error);
+        EXPECT_EQ (error, c.error);
+        if (read) {
+            EXPECT_EQ (std::string (doc[0].GetString (), doc[0].GetStringLength ()), c.read);
+        }
     }
 }
 
