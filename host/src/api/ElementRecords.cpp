@@ -9,6 +9,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "api/HostImpl.hpp"
+#include "library/LibraryManager.hpp"
+#include "library/ParamList.hpp"
 
 namespace host {
 
@@ -515,7 +517,7 @@ void DisposeMemo (API_ElementMemo& memo)
     KillHandle (memo.pivotPolyCoords);
     KillHandle (memo.pivotPolyPends);
     KillHandle (memo.pivotPolyParcs);
-    DisposeParamHandle (&memo.params);
+    FreeParamHandle (&memo.params);
     delete memo.elemInfoString;
     memo.elemInfoString = nullptr;
     KillHandle (memo.textContent);
@@ -541,7 +543,7 @@ API_AddParType** ParamsToHandle (const std::vector<ObjectParam>& params)
         r.index = p.index;
         r.dim1 = p.dim1;
         r.dim2 = p.dim2;
-        if (p.IsArray ()) {
+        if (HoldsArrayHandle (r)) {
             r.value.array = BMAllocateHandle (static_cast<Int32> (p.array.size ()), ALLOCATE_CLEAR, 0);
             if (r.value.array != nullptr && !p.array.empty ())
                 std::memcpy (*r.value.array, p.array.data (), p.array.size ());
@@ -568,7 +570,7 @@ void HandleToParams (API_AddParType** handle, std::vector<ObjectParam>& params)
         p.index = r.index;
         p.dim1 = r.dim1;
         p.dim2 = r.dim2;
-        if (p.IsArray ()) {
+        if (HoldsArrayHandle (r)) {
             if (r.value.array != nullptr) {
                 Int32 size = BMGetHandleSize (r.value.array);
                 p.array.assign (*r.value.array, *r.value.array + size);
@@ -580,21 +582,6 @@ void HandleToParams (API_AddParType** handle, std::vector<ObjectParam>& params)
         }
         params.push_back (std::move (p));
     }
-}
-
-void DisposeParamHandle (API_AddParType*** handle)
-{
-    if (handle == nullptr || *handle == nullptr)
-        return;
-    Int32 count = HandleCount (*handle);
-    for (Int32 i = 0; i < count; ++i) {
-        API_AddParType& r = (**handle)[i];
-        if (r.dim1 != 0 && r.dim2 != 0 && r.value.array != nullptr)
-            BMKillHandle (&r.value.array);
-        if (r.valueDescription != nullptr)
-            BMKillHandle (&r.valueDescription);
-    }
-    KillHandle (*handle);
 }
 
 // ---------------------------------------------------------------- libraries
@@ -656,6 +643,13 @@ bool FitToDefault (const ObjectParam& given, ObjectParam& param)
 
 } // namespace
 
+// An object waits for its part's defaults while its parameters are the short form of a
+// file, or while it has none at all: a placed object always has its part's parameters.
+bool WaitsForDefaults (const ObjectData& o)
+{
+    return o.paramsFromPart || o.params.empty ();
+}
+
 void BindLibraryPart (const API_Guid& guid)
 {
     const ProjectElement* e = Project ().Find (guid);
@@ -669,23 +663,21 @@ void BindLibraryPart (const API_Guid& guid)
         }
         return;
     }
-    if (e->type != API_ObjectID || e->object.libInd != 0)
+    if (e->type != API_ObjectID)
         return;
-    Int32 index = LibraryIndexOf (e->object.libPartUnId, e->object.libPartName);
-    if (index <= 0)
+    const bool waits = WaitsForDefaults (e->object);
+    if (e->object.libInd != 0 && !waits)
         return;
-    if (!e->object.paramsFromPart) {
+    Int32 index = e->object.libInd != 0 ? e->object.libInd : LibraryIndexOf (e->object.libPartUnId, e->object.libPartName);
+    if (index <= 0 || Libraries ().FindByIndex (index) == nullptr)
+        return;
+    if (!waits) {
         Project ().BindLibraryPart (guid, index, nullptr);
         return;
     }
-    double a = 0.0, b = 0.0;
-    Int32 count = 0;
-    API_AddParType** defaults = nullptr;
     std::vector<ObjectParam> params;
-    if (HostImpl::ACAPI_LibraryPart_GetParams (index, &a, &b, &count, &defaults) == NoError) {
-        HandleToParams (defaults, params);
-        HostImpl::ACAPI_DisposeAddParHdl (&defaults);
-    }
+    if (!DefaultParams (index, params))
+        return;
     std::vector<bool> used (e->object.params.size (), false);
     for (ObjectParam& p : params) {
         for (size_t i = 0; i < e->object.params.size (); ++i) {
@@ -707,6 +699,30 @@ void BindLibraryPart (const API_Guid& guid)
     }
     Project ().BindLibraryPart (guid, index, &params);
 }
+
+void BindWaitingObjects ()
+{
+    std::vector<API_Guid> waiting;
+    for (const ProjectElement& e : Project ().Elements ()) {
+        if ((e.type == API_SkylightID && e.skylight.libInd == 0) ||
+            (e.type == API_ObjectID && (e.object.libInd == 0 || WaitsForDefaults (e.object))))
+            waiting.push_back (e.guid);
+    }
+    for (const API_Guid& guid : waiting)
+        BindLibraryPart (guid);
+}
+
+bool AwaitsLibraryPart (const ObjectData& o)
+{
+    return o.paramsFromPart || (o.params.empty () && (o.libInd <= 0 || Libraries ().FindByIndex (o.libInd) == nullptr));
+}
+
+namespace {
+
+// Objects waiting for their library part take it as soon as a library brings it.
+const bool bindsOnLibraryLoad = (Libraries ().SetLoadListener (&BindWaitingObjects), true);
+
+} // namespace
 
 bool DefaultParams (Int32 libInd, std::vector<ObjectParam>& params)
 {

@@ -23,10 +23,10 @@ GSErrCode ToMemo (const ProjectElement& element, API_ElementMemo& memo, UInt64 m
 GSErrCode FromMemo (const API_ElementMemo& memo, UInt64 mask, ProjectElement& element);
 void DisposeMemo (API_ElementMemo& memo);
 
-// Parameter lists: a handle of records, deep (array handles are duplicated).
+// Parameter lists: a handle of records, deep (array handles are duplicated); a record's
+// value is an array handle as HoldsArrayHandle says. FreeParamHandle frees the handle.
 API_AddParType** ParamsToHandle (const std::vector<ObjectParam>& params);
 void HandleToParams (API_AddParType** handle, std::vector<ObjectParam>& params);
-void DisposeParamHandle (API_AddParType*** handle);
 
 // Polygons of memos: coordinates counted from 1, contour ends in pends (pends[0] = 0).
 GSErrCode PolygonFromHandles (API_Coord** coords, Int32** pends, API_PolyArc** parcs, Polygon& polygon);
@@ -35,9 +35,15 @@ GSErrCode PolygonFromHandles (API_Coord** coords, Int32** pends, API_PolyArc** p
 // and the index for a unique id or name (0 when the host's libraries do not hold it).
 bool LibraryPartOfIndex (Int32 libInd, std::string& unId, std::u16string& name);
 Int32 LibraryIndexOf (const std::string& unId, const std::u16string& name);
-// Binds an object loaded from a file to its library part once the part is loaded:
-// sets its library index and completes its parameters from the part's defaults.
+// Binds an object or skylight loaded from a file to its library part once the part is
+// loaded: sets its library index and, for an object whose file gave its parameters in
+// short form or gave none, completes them from the part's defaults.
 void BindLibraryPart (const API_Guid& guid);
+// Binds every object and skylight that waits for its part; runs whenever the host's
+// libraries load parts.
+void BindWaitingObjects ();
+// Whether an object still lacks its part's parameters (its part is not loaded).
+bool AwaitsLibraryPart (const ObjectData& object);
 
 // The default parameters of a loaded library part, as an object placed from it gets them.
 bool DefaultParams (Int32 libInd, std::vector<ObjectParam>& params);

@@ -678,6 +678,15 @@ GSErrCode ACAPI_LibraryPart_Save (API_LibPart* libPart)
     }
     if (libs.FindByUnId (data.unId) != nullptr && !libs.Overwrite ())
         return APIERR_NAMEALREADYUSED;
+    // A part must be one a library file can hold and load back (names without control
+    // characters, texts in UTF-8, values in bounds): nothing is written or put otherwise.
+    {
+        host::LibraryFileData file, check;
+        file.parts.push_back (data);
+        std::string error;
+        if (!host::ParseLibraryText (host::LibraryText (file), check, error))
+            return APIERR_BADPARS;
+    }
     std::optional<IO::Location> target = creation->target;
     if (libPart != nullptr && libPart->location != nullptr)
         target = *libPart->location;

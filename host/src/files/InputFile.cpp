@@ -1,15 +1,13 @@
 #include "files/InputFile.hpp"
 
-#include <sys/stat.h>
-
-#include <clocale>
 #include <locale.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -33,43 +31,66 @@ public:
     bool Int64 (int64_t i) { return doc.Int64 (i); }
     bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
     bool Double (double d) { return doc.Double (d); }
-    bool RawNumber (const char* s, rapidjson::SizeType n, bool) { return Number (std::string (s, n)); }
-    bool String (const char* s, rapidjson::SizeType n, bool copy) { return doc.String (s, n, copy); }
-    bool Key (const char* s, rapidjson::SizeType n, bool copy) { return doc.Key (s, n, copy); }
+    bool RawNumber (const char* s, rapidjson::SizeType n, bool) { return Number (s, n); }
+    bool String (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.String (s, n, copy); }
+    bool Key (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.Key (s, n, copy); }
     bool StartObject () { return Enter () && doc.StartObject (); }
     bool EndObject (rapidjson::SizeType n) { --depth; return doc.EndObject (n); }
     bool StartArray () { return Enter () && doc.StartArray (); }
     bool EndArray (rapidjson::SizeType n) { --depth; return doc.EndArray (n); }
 
     bool tooDeep = false;
-    bool tooBig = false;
+    bool numberTooBig = false;
+    bool halfSurrogate = false;
 
 private:
-    // Numbers come as their text and are converted here, by the C library in the "C"
-    // locale: RapidJSON's own conversion reads some zeros with a large exponent ("0e251")
-    // as small numbers that are not zero. Whole numbers become the types RapidJSON gives.
-    bool Number (const std::string& text)
+    // RapidJSON 1.1 lets an escaped low surrogate without its high half ("\udc00") through
+    // as bytes that are no UTF-8 (0xED 0xB0 0x80). The raw bytes are valid UTF-8 already,
+    // so a lead byte 0xED followed by 0xA0 or more can only be such a half.
+    bool WholeText (const char* s, rapidjson::SizeType n)
     {
-        static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", static_cast<locale_t> (0));
-        if (text.find_first_of (".eE") == std::string::npos) {
-            errno = 0;
-            if (text[0] == '-') {
-                long long v = std::strtoll (text.c_str (), nullptr, 10);
-                if (errno == 0)
-                    return v >= INT32_MIN ? doc.Int (static_cast<int> (v)) : doc.Int64 (v);
-            } else {
-                unsigned long long v = std::strtoull (text.c_str (), nullptr, 10);
-                if (errno == 0)
-                    return v <= UINT32_MAX ? doc.Uint (static_cast<unsigned> (v)) : doc.Uint64 (v);
+        for (rapidjson::SizeType i = 0; i + 1 < n; ++i) {
+            if (static_cast<unsigned char> (s[i]) == 0xED && static_cast<unsigned char> (s[i + 1]) >= 0xA0) {
+                halfSurrogate = true;
+                return false;
             }
         }
-        double d = strtod_l (text.c_str (), nullptr, cLocale);
-        if (!std::isfinite (d)) {
-            tooBig = true;
+        return true;
+    }
+
+    // Numbers reach the handler as their text (RapidJSON has checked the syntax) and are
+    // converted here: RapidJSON 1.1's own full-precision conversion reads a zero with a
+    // large exponent ("0e41") as an arbitrary number. Integers keep RapidJSON's kinds.
+    bool Number (const char* s, rapidjson::SizeType n)
+    {
+        const char* end = s + n;
+        const bool minus = n > 0 && s[0] == '-';
+        bool integral = true;
+        for (const char* c = s; c < end; ++c)
+            integral = integral && *c != '.' && *c != 'e' && *c != 'E';
+        if (integral) {
+            uint64_t magnitude = 0;
+            bool fits = true;
+            for (const char* c = minus ? s + 1 : s; c < end && fits; ++c) {
+                const unsigned digit = static_cast<unsigned> (*c - '0');
+                fits = magnitude <= (UINT64_MAX - digit) / 10;
+                magnitude = magnitude * 10 + digit;
+            }
+            if (fits && !minus)
+                return doc.Uint64 (magnitude);
+            if (fits && magnitude <= uint64_t (INT64_MAX) + 1)
+                return doc.Int64 (magnitude == uint64_t (INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t> (magnitude));
+        }
+        static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", locale_t (0));
+        const std::string text (s, n);
+        const double value = strtod_l (text.c_str (), nullptr, cLocale);
+        if (!std::isfinite (value)) {
+            numberTooBig = true;
             return false;
         }
-        return doc.Double (d);
+        return doc.Double (value);
     }
+
 
     bool Enter ()
     {
@@ -89,7 +110,7 @@ constexpr unsigned kStrictFlags = rapidjson::kParseIterativeFlag | rapidjson::kP
 constexpr unsigned kHandWrittenFlags = kStrictFlags | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 
 template <unsigned Flags>
-rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc, bool& tooDeep, bool& tooBig)
+rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc, bool& tooDeep)
 {
     rapidjson::ParseResult result;
     auto generate = [&] (rapidjson::Document& target) {
@@ -99,7 +120,10 @@ rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc,
         rapidjson::Reader reader;
         result = reader.Parse<Flags> (in, handler);
         tooDeep = handler.tooDeep;
-        tooBig = handler.tooBig;
+        if (handler.numberTooBig)
+            result.Set (rapidjson::kParseErrorNumberTooBig, result.Offset ());
+        if (handler.halfSurrogate)
+            result.Set (rapidjson::kParseErrorStringUnicodeSurrogateInvalid, result.Offset ());
         return !result.IsError ();
     };
     doc.Populate (generate);
@@ -150,14 +174,13 @@ bool ReadInputFile (const std::string& path, std::string& text, std::string& err
 bool ParseJsonText (const std::string& text, const std::string& fileName, JsonSyntax syntax,
                     rapidjson::Document& doc, std::string& error)
 {
-    bool tooDeep = false, tooBig = false;
-    rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep, tooBig)
-                                                                      : Parse<kStrictFlags> (text, doc, tooDeep, tooBig);
+    bool tooDeep = false;
+    rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep)
+                                                                      : Parse<kStrictFlags> (text, doc, tooDeep);
     if (!result.IsError ())
         return true;
-    std::string reason = tooDeep  ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"
-                         : tooBig ? std::string (rapidjson::GetParseError_En (rapidjson::kParseErrorNumberTooBig))
-                                  : std::string (rapidjson::GetParseError_En (result.Code ()));
+    std::string reason = tooDeep ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"
+                                 : std::string (rapidjson::GetParseError_En (result.Code ()));
     error = (fileName.empty () ? "" : fileName + ": ") + LineAndColumn (text, result.Offset ()) + ": " + reason;
     return false;
 }

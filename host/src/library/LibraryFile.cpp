@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <unordered_set>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -54,9 +54,18 @@ bool IsGuidInBraces (const std::string& text, size_t at)
 std::string PartLabel (size_t index, const std::u16string& name)
 {
     std::string label = "part " + std::to_string (index + 1);
-    if (!name.empty ())
+    if (!name.empty () && !HasControlCharacter (name))
         label += " (\"" + UTF16ToUTF8 (name) + "\")";
     return label;
+}
+
+// A name the host shows and keeps in fixed fields: no control characters.
+bool CheckName (const char* key, const std::u16string& name, std::string& error)
+{
+    if (!HasControlCharacter (name))
+        return true;
+    error = std::string ("\"") + key + "\" holds a control character";
+    return false;
 }
 
 bool ReadText (const rapidjson::Value& object, const char* key, std::u16string& text, std::string& error)
@@ -72,16 +81,23 @@ bool ReadText (const rapidjson::Value& object, const char* key, std::u16string& 
     return true;
 }
 
-bool ReadNumber (const rapidjson::Value& object, const char* key, double& number, std::string& error)
+// A default size of a part: a length from 0 to MaxLibraryLength.
+bool ReadSize (const rapidjson::Value& object, const char* key, double& size, std::string& error)
 {
     auto member = object.FindMember (key);
     if (member == object.MemberEnd ())
         return true;
     if (!member->value.IsNumber () || !std::isfinite (member->value.GetDouble ())) {
-        error = std::string ("\"") + key + "\" is not a number";
+        error = std::string ("\"") + key + "\" is not a finite number";
         return false;
     }
-    number = member->value.GetDouble ();
+    const double value = member->value.GetDouble ();
+    if (!(value >= 0.0 && value <= MaxLibraryLength)) {
+        error = std::string ("\"") + key + "\" is not a size from 0 to " +
+                std::to_string (static_cast<long long> (MaxLibraryLength)) + " m";
+        return false;
+    }
+    size = value;
     return true;
 }
 
@@ -113,7 +129,7 @@ bool ReadSection (const rapidjson::Value& object, const NamedSection& named, Lib
 
 bool ReadSizesAndParams (const rapidjson::Value& json, LibPartData& part, std::string& error)
 {
-    if (!ReadNumber (json, "a", part.a, error) || !ReadNumber (json, "b", part.b, error))
+    if (!ReadSize (json, "a", part.a, error) || !ReadSize (json, "b", part.b, error))
         return false;
     auto details = json.FindMember ("details");
     if (details != json.MemberEnd ()) {
@@ -158,6 +174,12 @@ bool ReadPart (const rapidjson::Value& json, LibPartData& part, std::string& err
     if (part.name.empty () || part.name.size () >= static_cast<size_t> (API_UniLongNameLen) ||
         part.fileName.size () >= static_cast<size_t> (API_UniLongNameLen)) {
         error = "\"name\" missing, or a name longer than " + std::to_string (API_UniLongNameLen - 1) + " units";
+        return false;
+    }
+    if (!CheckName ("name", part.name, error) || !CheckName ("fileName", part.fileName, error))
+        return false;
+    if (part.fileName.find (u'/') != std::u16string::npos) {
+        error = "\"fileName\" holds a '/': it names a file inside the library";
         return false;
     }
     auto type = json.FindMember ("type");
@@ -241,25 +263,26 @@ bool ParseLibraryText (const std::string& text, LibraryFileData& library, std::s
         error = "the library is not a JSON object";
         return false;
     }
-    if (!ReadText (doc, "name", library.name, error))
+    if (!ReadText (doc, "name", library.name, error) || !CheckName ("name", library.name, error))
         return false;
     auto parts = doc.FindMember ("parts");
     if (parts == doc.MemberEnd () || !parts->value.IsArray ()) {
         error = "\"parts\" missing or not an array";
         return false;
     }
+    std::unordered_set<std::string> unIds;
     for (rapidjson::SizeType i = 0; i < parts->value.Size (); ++i) {
         LibPartData part;
         std::string reason;
         if (!ReadPart (parts->value[i], part, reason)) {
             error = PartLabel (i, part.name) + ": " + reason;
+            library = LibraryFileData ();
             return false;
         }
-        for (const LibPartData& other : library.parts) {
-            if (other.unId == part.unId) {
-                error = PartLabel (i, part.name) + ": \"unId\" " + part.unId + " is used twice";
-                return false;
-            }
+        if (!unIds.insert (part.unId).second) {
+            error = PartLabel (i, part.name) + ": \"unId\" " + part.unId + " is used twice";
+            library = LibraryFileData ();
+            return false;
         }
         library.parts.push_back (std::move (part));
     }

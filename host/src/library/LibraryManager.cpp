@@ -2,8 +2,10 @@
 #include "library/LibraryManager.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <unordered_map>
+
+#include "files/InputFile.hpp"
 
 namespace host {
 
@@ -33,7 +35,8 @@ std::string ValueText (const LibParam& p)
     return text;
 }
 
-// APIERR_BADPARS when there is no file to read, APIERR_GENERAL when it is no library.
+// APIERR_BADPARS when there is no file to read (missing, not a regular file, too large),
+// APIERR_GENERAL when it is no library.
 GSErrCode ReadLibrary (const IO::Location& location, LibraryFileData& file, std::string& error)
 {
     const std::string path = location.ToStdPath ();
@@ -41,11 +44,14 @@ GSErrCode ReadLibrary (const IO::Location& location, LibraryFileData& file, std:
         error = "a library needs a location";
         return APIERR_BADPARS;
     }
-    if (!std::ifstream (path)) {
-        error = path + ": cannot be opened";
+    std::string text;
+    if (!ReadInputFile (path, text, error))
         return APIERR_BADPARS;
+    if (!ParseLibraryText (text, file, error)) {
+        error = path + ": " + error;
+        return APIERR_GENERAL;
     }
-    return ReadLibraryFile (path, file, error) ? NoError : APIERR_GENERAL;
+    return NoError;
 }
 
 } // namespace
@@ -75,11 +81,13 @@ GSErrCode LibraryManager::Load (const IO::Location& location, const LibraryFileD
         if (location.GetLastLocalName (&last) == NoError)
             library.name = last.ToString ().Units ();
     }
+    std::unordered_map<std::string, LibPart*> known;
+    for (LibPart& part : parts)
+        if (part.library == at)
+            known[part.data.unId] = &part;
     for (const LibPartData& data : file.parts) {
-        LibPart* existing = nullptr;
-        for (LibPart& part : parts)
-            if (part.library == at && part.data.unId == data.unId)
-                existing = &part;
+        auto found = known.find (data.unId);
+        LibPart* existing = found != known.end () ? found->second : nullptr;
         if (existing == nullptr) {
             LibPart part;
             part.index = static_cast<Int32> (parts.size ()) + 1;
@@ -100,8 +108,10 @@ GSErrCode LibraryManager::Add (const IO::Location& location)
     if (at >= 0 && libraries[static_cast<size_t> (at)].loaded)
         return NoError;
     LibraryFileData file;
-    const GSErrCode err = ReadLibrary (location, file, lastError);
-    return err != NoError ? err : Load (location, file);
+    GSErrCode err = ReadLibrary (location, file, lastError);
+    if (err == NoError && (err = Load (location, file)) == NoError)
+        PartsLoaded ();
+    return err;
 }
 
 GSErrCode LibraryManager::SetLibraries (const std::vector<IO::Location>& locations)
@@ -135,12 +145,21 @@ GSErrCode LibraryManager::SetLibraries (const std::vector<IO::Location>& locatio
             Load (locations[i], files[i]);
     }
     lastError.clear ();
+    PartsLoaded ();
     return NoError;
 }
 
 void LibraryManager::Clear ()
 {
+    std::function<void ()> listener = std::move (loadListener);
     *this = LibraryManager ();
+    loadListener = std::move (listener);
+}
+
+void LibraryManager::PartsLoaded () const
+{
+    if (loadListener)
+        loadListener ();
 }
 
 const LibPart* LibraryManager::FindByUnId (const std::string& unId) const
@@ -215,6 +234,7 @@ const LibPart& LibraryManager::PutPart (const LibPartData& data)
     for (LibPart& part : parts) {
         if (part.loaded && part.data.unId == data.unId) {
             part.data = data;
+            PartsLoaded ();
             return part;
         }
     }
@@ -234,6 +254,7 @@ const LibPart& LibraryManager::PutPart (const LibPartData& data)
     part.library = embedded;
     part.data = data;
     parts.push_back (part);
+    PartsLoaded ();
     return parts.back ();
 }
 

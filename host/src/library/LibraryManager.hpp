@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,8 +60,11 @@ public:
     // Makes exactly these libraries (and the embedded one) loaded; nothing changes
     // when one of them cannot be read.
     GSErrCode SetLibraries (const std::vector<IO::Location>& locations);
-    // Forgets every library, part, index and record (a fresh host).
+    // Forgets every library, part, index and record (a fresh host); keeps the listener.
     void Clear ();
+    // Called whenever parts became findable (a library added, a part put), so that what
+    // waits for a part (objects read from a project file) can take it.
+    void SetLoadListener (std::function<void ()> listener) { loadListener = std::move (listener); }
 
     const LibPart* FindByUnId (const std::string& unId) const;
     const LibPart* FindByName (const std::u16string& documentName) const;
@@ -105,6 +109,7 @@ public:
 private:
     GSErrCode Load (const IO::Location& location, const LibraryFileData& file);
     Int32 FindLibrary (const IO::Location& location) const;
+    void PartsLoaded () const;
 
     std::deque<LibPart> parts;           // parts[i] has index i + 1
     std::vector<Library> libraries;
@@ -116,6 +121,7 @@ private:
     std::vector<ScriptRun> scriptRuns;
     std::deque<ObjectSettingsAnswer> objectSettingsAnswers;
     int objectSettingsShown = 0;
+    std::function<void ()> loadListener;
 };
 
 LibraryManager& Libraries ();

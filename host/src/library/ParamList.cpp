@@ -27,10 +27,12 @@ bool HasValue (API_AddParID type)
     return type != APIParT_Separator && type != APIParT_Title;
 }
 
+bool HasControlByte (const std::string& name);
+
 std::string ParamLabel (size_t index, const std::string& name)
 {
     std::string label = "parameter " + std::to_string (index + 1);
-    if (!name.empty ())
+    if (!name.empty () && !HasControlByte (name))
         label += " (\"" + name + "\")";
     return label;
 }
@@ -154,32 +156,30 @@ bool ReadRecord (const API_AddParType& record, LibParam& param, std::string& err
 
 // ---------------------------------------------------------------- JSON values
 
-// JSON has no NaN or infinities: they are written as these texts.
+// JSON has no NaN or infinities. Library values are finite; these texts are only written
+// for a value that is not (no list the host reads holds one), and refused on reading.
 const char* const NaNText = "NaN";
 const char* const InfinityText = "Infinity";
 const char* const MinusInfinityText = "-Infinity";
 
-bool NumberFromJson (const rapidjson::Value& v, double& number)
+enum class NumberRead { Number, NotFinite, NotANumber };
+
+NumberRead NumberFromJson (const rapidjson::Value& v, double& number)
 {
     if (v.IsString ()) {
         const std::string text (v.GetString (), v.GetStringLength ());
-        if (text == NaNText)
-            number = std::numeric_limits<double>::quiet_NaN ();
-        else if (text == InfinityText || text == MinusInfinityText)
-            number = text == InfinityText ? std::numeric_limits<double>::infinity () : -std::numeric_limits<double>::infinity ();
-        else
-            return false;
-        return true;
+        return text == NaNText || text == InfinityText || text == MinusInfinityText ? NumberRead::NotFinite
+                                                                                     : NumberRead::NotANumber;
     }
     if (v.IsBool ()) {
         number = v.GetBool () ? 1.0 : 0.0;
-        return true;
+        return NumberRead::Number;
     }
     if (v.IsNumber ()) {
         number = v.GetDouble ();
-        return true;
+        return std::isfinite (number) ? NumberRead::Number : NumberRead::NotFinite;
     }
-    return false;
+    return NumberRead::NotANumber;
 }
 
 bool TextFromJson (const rapidjson::Value& v, std::u16string& text)
@@ -240,8 +240,10 @@ bool ArrayFromJson (const rapidjson::Value& rows, LibParam& param, std::string& 
                 param.texts.push_back (text);
             } else {
                 double number = 0.0;
-                if (!NumberFromJson (cell, number)) {
-                    error = "row " + std::to_string (r + 1) + ": a number was expected";
+                const NumberRead read = NumberFromJson (cell, number);
+                if (read != NumberRead::Number) {
+                    error = "row " + std::to_string (r + 1) +
+                            (read == NumberRead::NotFinite ? ": not a finite number" : ": a number was expected");
                     return false;
                 }
                 param.numbers.push_back (number);
@@ -304,11 +306,63 @@ bool ParamFromJson (const rapidjson::Value& json, LibParam& param, std::string& 
         return true;    // a separator or title carries no value
     if (value->value.IsArray ())
         return ArrayFromJson (value->value, param, error);
-    if (param.IsString () ? !TextFromJson (value->value, param.text) : !NumberFromJson (value->value, param.number)) {
-        error = param.IsString () ? "\"value\" is not a text" : "\"value\" is not a number";
+    if (param.IsString ()) {
+        if (!TextFromJson (value->value, param.text)) {
+            error = "\"value\" is not a text";
+            return false;
+        }
+        return true;
+    }
+    const NumberRead read = NumberFromJson (value->value, param.number);
+    if (read != NumberRead::Number) {
+        error = read == NumberRead::NotFinite ? "\"value\" is not a finite number" : "\"value\" is not a number";
         return false;
     }
     return true;
+}
+
+// Kinds whose values the add-on takes as whole numbers (counts, flags, pens, indices).
+bool IsWholeNumberKind (API_AddParID type)
+{
+    switch (type) {
+        case APIParT_Integer: case APIParT_LightSw: case APIParT_LineTyp: case APIParT_Mater:
+        case APIParT_FillPat: case APIParT_PenCol: case APIParT_Boolean: case APIParT_BuildingMaterial:
+        case APIParT_Profile:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CheckNumber (API_AddParID type, double number, std::string& error)
+{
+    if (!std::isfinite (number)) {
+        error = "not a finite number";
+        return false;
+    }
+    if (type == APIParT_Length && std::fabs (number) > MaxLibraryLength) {
+        error = "a length beyond " + std::to_string (static_cast<long long> (MaxLibraryLength)) + " m";
+        return false;
+    }
+    if (IsWholeNumberKind (type) && (number < std::numeric_limits<Int32>::min () || number > std::numeric_limits<Int32>::max ())) {
+        error = std::string ("beyond the range of ") + ParamTypeName (type) + " values";
+        return false;
+    }
+    return true;
+}
+
+bool IsControlUnit (char32_t unit)
+{
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+// A name as it may stand in a message: no control bytes, whatever its encoding.
+bool HasControlByte (const std::string& name)
+{
+    for (char c : name)
+        if (static_cast<unsigned char> (c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -378,6 +432,49 @@ bool CheckParam (const LibParam& param, std::string& error)
     for (const std::u16string& t : param.texts) {
         if (t.find (u'\0') != std::u16string::npos) {
             error = "text holds a zero unit";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasControlCharacter (const std::string& utf8)
+{
+    return HasControlCharacter (UTF8ToUTF16 (utf8));
+}
+
+bool HasControlCharacter (const std::u16string& text)
+{
+    for (char16_t unit : text)
+        if (IsControlUnit (unit))
+            return true;
+    return false;
+}
+
+bool CheckLibraryParam (const LibParam& param, std::string& error)
+{
+    if (HasControlCharacter (param.name)) {
+        error = "\"name\" holds a control character";
+        return false;
+    }
+    if (HasControlCharacter (param.description)) {
+        error = "\"description\" holds a control character";
+        return false;
+    }
+    if (!HasValue (param.type) || param.IsString ())
+        return true;
+    std::string reason;
+    if (!param.isArray) {
+        if (!CheckNumber (param.type, param.number, reason)) {
+            error = "\"value\" is " + reason;
+            return false;
+        }
+        return true;
+    }
+    for (size_t i = 0; i < param.numbers.size (); ++i) {
+        if (!CheckNumber (param.type, param.numbers[i], reason)) {
+            const size_t columns = param.dim2 > 0 ? static_cast<size_t> (param.dim2) : 1;
+            error = "\"value\": row " + std::to_string (i / columns + 1) + ": " + reason;
             return false;
         }
     }
@@ -489,7 +586,7 @@ bool ParamsFromJson (const rapidjson::Value& json, LibParamList& params, std::st
     for (rapidjson::SizeType i = 0; i < json.Size (); ++i) {
         LibParam param;
         std::string reason;
-        if (!ParamFromJson (json[i], param, reason) || !CheckParam (param, reason)) {
+        if (!ParamFromJson (json[i], param, reason) || !CheckParam (param, reason) || !CheckLibraryParam (param, reason)) {
             error = ParamLabel (i, param.name) + ": " + reason;
             params.clear ();
             return false;

@@ -35,8 +35,12 @@ using LibParamList = std::vector<LibParam>;
 
 constexpr Int32 ParamRecordSize = static_cast<Int32> (sizeof (API_AddParType));
 constexpr size_t MaxScalarTextUnits = 255;   // the record's text value holds 256 units with its zero
+// Largest length (metres) a library may give a size or a Length value: a building model
+// lives within a few hundred kilometres of its origin.
+constexpr double MaxLibraryLength = 1e7;
 
-// Whether a record's value is an array handle (the same rule for copying and freeing).
+// Whether a record's value is an array handle: the one rule for building, reading, copying
+// and freeing records, whoever made them.
 bool HoldsArrayHandle (const API_AddParType& record);
 
 // The number of whole records a handle holds.
@@ -50,13 +54,23 @@ GSErrCode MakeParamHandle (const LibParamList& params, API_AddParType*** handle)
 GSErrCode ReadParamHandle (API_AddParType** handle, LibParamList& params, std::string& error);
 // A deep copy: array and description handles are duplicated.
 GSErrCode CopyParamHandle (API_AddParType** source, API_AddParType*** copy);
-// Frees the records' array and description handles and the handle itself.
+// The host's one disposer of parameter lists (ACAPI_DisposeAddParHdl, element memos):
+// frees the records' array and description handles and the handle itself.
 void FreeParamHandle (API_AddParType*** handle);
 
 // Checks that a parameter fits the host's records (name, description, text sizes, dims).
 bool CheckParam (const LibParam& param, std::string& error);
+// What a library file may hold beyond that: names and descriptions without control
+// characters, finite values, Length values within MaxLibraryLength, whole-number kinds
+// (Integer, Boolean, pens, attribute indices ...) within Int32. The error names the field.
+bool CheckLibraryParam (const LibParam& param, std::string& error);
+
+// Control characters (C0, DEL, C1) in a name.
+bool HasControlCharacter (const std::string& utf8);
+bool HasControlCharacter (const std::u16string& text);
 
 // JSON form: an array of {"name", "type", "value", "description", "flags"} objects.
+// Reading refuses what CheckParam or CheckLibraryParam refuse.
 bool ParamsFromJson (const rapidjson::Value& json, LibParamList& params, std::string& error);
 void ParamsToJson (const LibParamList& params, rapidjson::Value& json, rapidjson::Document::AllocatorType& allocator);
 

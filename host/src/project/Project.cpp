@@ -427,11 +427,30 @@ void ProjectDb::BindLibraryPart (const API_Guid& guid, Int32 libInd, const std::
         e->skylight.libInd = libInd;
         return;
     }
-    e->object.libInd = libInd;
-    if (params != nullptr) {
-        e->object.params = *params;
-        e->object.paramsFromPart = false;
-    }
+    const bool waited = e->object.paramsFromPart || e->object.params.empty ();
+    const Int32 unbound = e->object.libInd;
+    auto bind = [&] (ObjectData& o) {
+        o.libInd = libInd;
+        if (params != nullptr) {
+            o.params = *params;
+            o.paramsFromPart = false;
+        }
+    };
+    bind (e->object);
+    // Binding is no change: the states undo and redo bring back are bound alike, where
+    // the object waited there as it did here.
+    auto bindIn = [&] (ProjectState& s) {
+        for (ProjectElement& other : s.elements)
+            if (other.guid == guid && other.type == API_ObjectID && other.object.libInd == unbound &&
+                (other.object.paramsFromPart || other.object.params.empty ()) == waited)
+                bind (other.object);
+    };
+    for (ProjectState& s : stepStarts)
+        bindIn (s);
+    for (JournalStep& j : undoSteps)
+        bindIn (j.state);
+    for (JournalStep& j : redoSteps)
+        bindIn (j.state);
 }
 
 DbError ProjectDb::SetUserData (const API_Guid& guid, const UserData& data)

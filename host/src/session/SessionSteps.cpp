@@ -315,20 +315,9 @@ ProjectElement ObjectWithParameters (SessionStep& step)
     const ProjectElement& e = step.Element ("element");
     if (e.type != API_ObjectID)
         step.fields.Fail ("element", "element '" + e.fileId + "' is not an object");
-    // An object read from a file gets its part's defaults once the part is loaded.
-    if (e.object.paramsFromPart)
-        BindLibraryPart (e.guid);
-    ProjectElement bound = *Project ().Find (e.guid);
-    ObjectData& o = bound.object;
-    // A file may give an object no parameters at all: the dialog shows the part's.
-    if (!o.paramsFromPart && o.params.empty ()) {
-        Int32 libInd = o.libInd > 0 ? o.libInd : LibraryIndexOf (o.libPartUnId, o.libPartName);
-        if (libInd <= 0 || !DefaultParams (libInd, o.params))
-            o.paramsFromPart = true;
-    }
-    if (o.paramsFromPart)
-        step.Fail ("the library part of element '" + bound.fileId + "' is not loaded");
-    return bound;
+    if (AwaitsLibraryPart (e.object))
+        step.Fail ("the library part of element '" + e.fileId + "' is not loaded");
+    return e;
 }
 
 // A person changes values in the object's settings dialog and clicks OK.

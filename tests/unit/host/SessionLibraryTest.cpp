@@ -111,7 +111,7 @@ TEST_F (SessionLibrary, RefusedStepsNameTheFieldAndTheReason)
         {R"({"do": "setParameters", "element": "O1", "parameters": [1]})",
          "s.json: step 2 (setParameters): field 'parameters': expected an object of values by name"},
         {R"({"do": "addLibrary", "file": "/nonexistent/x.lib"})",
-         "s.json: step 2 (addLibrary): the library cannot be added: /nonexistent/x.lib: cannot be opened"},
+         "s.json: step 2 (addLibrary): the library cannot be added: /nonexistent/x.lib: cannot read the file (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SetUp ();

@@ -1,5 +1,6 @@
 // The object library of the bundle and the library file format.
 #include <cmath>
+#include <filesystem>
 
 #include "LibTestSupport.hpp"
 
@@ -170,6 +171,87 @@ TEST_F (LibraryFile, RefusesWhatDoesNotFitTheHostsRecords)
     }
 }
 
+// What the geometry and the host's fixed fields cannot take stops the loading with the
+// file, the part, the parameter and the field; nothing of the file is added.
+TEST_F (LibraryFile, RefusesValuesAndNamesTheHostCannotTake)
+{
+    const std::string deep = std::string (300, '[') + "1" + std::string (300, ']');
+    const struct {
+        std::string text;
+        const char* message;     // after "FILE: "
+    } cases[] = {
+        {OnePart (", \"a\": -1"), "part 1 (\"Test\"): \"a\" is not a size from 0 to 10000000 m"},
+        {OnePart (", \"b\": 1e8"), "part 1 (\"Test\"): \"b\" is not a size from 0 to 10000000 m"},
+        {OnePart (", \"a\": \"NaN\""), "part 1 (\"Test\"): \"a\" is not a finite number"},
+        {OnePart (", \"a\": 1e400"), "line 1, column 123: Number too big to be stored in double."},
+        {OneParam ("{\"name\": \"t\", \"type\": \"Length\", \"value\": 1e8}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"value\" is a length beyond 10000000 m"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"Length\", \"value\": [[0, 0], [-2e7, 0]]}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"value\": row 2: a length beyond 10000000 m"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"RealNum\", \"value\": \"NaN\"}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"value\" is not a finite number"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"Angle\", \"value\": [[1], [\"-Infinity\"]]}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): row 2: not a finite number"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"Integer\", \"value\": 3e9}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"value\" is beyond the range of Integer values"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"PenColor\", \"value\": [[1, -1e10]]}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"value\": row 1: beyond the range of PenColor values"},
+        {"{\"parts\": [{\"unId\": \"{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}\", "
+         "\"name\": \"Ti\\u0001le\"}]}",
+         "part 1: \"name\" holds a control character"},
+        {OnePart (", \"fileName\": \"x\\u007f.gsm\""), "part 1 (\"Test\"): \"fileName\" holds a control character"},
+        {OnePart (", \"fileName\": \"../x.gsm\""), "part 1 (\"Test\"): \"fileName\" holds a '/': it names a file inside the library"},
+        {OneParam ("{\"name\": \"t\\n\", \"type\": \"RealNum\", \"value\": 1}"),
+         "part 1 (\"Test\"): parameter 1: \"name\" holds a control character"},
+        {OneParam ("{\"name\": \"t\", \"type\": \"RealNum\", \"value\": 1, \"description\": \"a\\u0085b\"}"),
+         "part 1 (\"Test\"): parameter 1 (\"t\"): \"description\" holds a control character"},
+        {"{\"name\": \"\\u0000abc\", \"parts\": []}", "\"name\" holds a control character"},
+        {"{\"name\": \"Lib\xff\", \"parts\": []}", "line 1, column 14: Invalid encoding in string."},
+        {"{\"name\": \"\xc0\xaf\", \"parts\": []}", "line 1, column 11: Invalid encoding in string."},
+        {"{\"name\": \"\\ud800\", \"parts\": []}", "line 1, column 11: The surrogate pair in string is invalid."},
+        {"{\"name\": \"\\udeae\", \"parts\": []}", "line 1, column 18: The surrogate pair in string is invalid."},
+        {OneParam ("{\"name\": \"t\", \"type\": \"RealNum\", \"value\": " + deep + "}"),
+         "line 1, column 426: arrays and objects are nested deeper than 256 levels"},
+    };
+    TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.text.substr (0, 200));
+        const std::string path = dir.Write ("bad" + std::to_string (++n) + ".lib", c.text);
+        EXPECT_EQ (host::Libraries ().Add (IO::Location (path.c_str ())), APIERR_GENERAL);
+        EXPECT_EQ (host::Libraries ().LastError (), path + ": " + c.message);
+        EXPECT_TRUE (host::Libraries ().Parts ().empty ());
+        EXPECT_TRUE (host::Libraries ().LoadedLibraries ().empty ());
+    }
+}
+
+// Only regular files of a bounded size are read: a device that never ends, a folder or an
+// oversized file is refused unread, as a location without a library file.
+TEST_F (LibraryFile, ReadsOnlyRegularFilesOfBoundedSize)
+{
+    TempDir dir;
+    const std::string folder = dir.File ("folder.lib");
+    std::filesystem::create_directory (folder);
+    const std::string huge = dir.Write ("huge.lib", "");
+    std::filesystem::resize_file (huge, (std::uintmax_t (256) << 20) + 1);   // sparse: nothing is written
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {folder, folder + ": not a regular file"},
+        {huge, huge + ": the file is larger than 256 MB"},
+        {dir.File ("none.lib"), dir.File ("none.lib") + ": cannot read the file (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.path);
+        EXPECT_EQ (host::Libraries ().Add (IO::Location (c.path.c_str ())), APIERR_BADPARS);
+        EXPECT_EQ (host::Libraries ().LastError (), c.message);
+        EXPECT_EQ (host::Libraries ().SetLibraries ({IO::Location (c.path.c_str ())}), APIERR_BADPARS);
+        EXPECT_TRUE (host::Libraries ().LoadedLibraries ().empty ());
+    }
+}
+
 TEST_F (LibraryFile, ErrorsNameThePartAndTheParameter)
 {
     TempDir dir;
@@ -197,7 +279,7 @@ TEST_F (LibraryFile, WritesWhatItReadsBack)
         "  {\"name\": \"t\", \"type\": \"String\", \"value\": \"Győr – ñ\"},"
         "  {\"name\": \"b\", \"type\": \"Boolean\", \"value\": true},"
         "  {\"name\": \"sep\", \"type\": \"Separator\"},"
-        "  {\"name\": \"odd\", \"type\": 4, \"value\": [[\"NaN\", \"-Infinity\", 1e300]]},"
+        "  {\"name\": \"odd\", \"type\": 4, \"value\": [[-1e300, 5e-324, 0.1]]},"
         "  {\"name\": \"tt\", \"type\": \"String\", \"value\": [[\"a\"], [\"\"], [\"é\"]]}"
         " ]");
     host::LibraryFileData first, second;
@@ -216,7 +298,7 @@ TEST_F (LibraryFile, WritesWhatItReadsBack)
     EXPECT_EQ (b.sections.size (), 2u);
     EXPECT_EQ (b.params, a.params);
     EXPECT_EQ (b.params[1].text, u"Győr – ñ");
-    EXPECT_TRUE (std::isnan (b.params[4].numbers[0]));
+    EXPECT_EQ (b.params[4].numbers, (std::vector<double> {-1e300, 5e-324, 0.1}));
     EXPECT_EQ (b.params[5].texts[1], u"");
     EXPECT_EQ (host::LibraryText (second), host::LibraryText (first));
 }

@@ -244,6 +244,40 @@ TEST_F (PartCreation, AnExistingIdNeedsOverwrite)
     EXPECT_EQ (LP::Create (noName), APIERR_BADPARS);
 }
 
+// A part that a library file could not load back is refused before anything is written:
+// the failed save leaves no file and no part.
+TEST_F (PartCreation, WhatALibraryFileCannotHoldIsNotSaved)
+{
+    const struct {
+        const char* what;
+        const char16_t* name;
+        const char* script;        // bytes of the 3D script
+        double w;                  // the length parameter
+    } cases[] = {
+        {"a control character in the name", u"Ben\u0007ch", "BLOCK 1, 1, 1", 1.0},
+        {"a script that is not UTF-8", u"Bench", "BLOCK \xff\xfe", 1.0},
+        {"a length beyond the model's bound", u"Bench", "BLOCK 1, 1, 1", 2e7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.what);
+        TempDir dir;
+        const IO::Location file (dir.File ("bench.lib").c_str ());
+        API_LibPart part = NewPartRecord (NewGuid, c.name);
+        part.location = const_cast<IO::Location*> (&file);
+        ASSERT_EQ (LP::Create (part), NoError);
+        ASSERT_EQ (LP::NewSection (Section (API_Sect3DScript)), NoError);
+        ASSERT_EQ (LP::WriteSection (static_cast<int> (std::strlen (c.script)), c.script), NoError);
+        ASSERT_EQ (LP::EndSection (), NoError);
+        GSHandle section = ParamSection (1.0, 1.0, c.w);
+        ASSERT_EQ (LP::AddSection (Section (API_SectParamDef), section, nullptr), NoError);
+        BMKillHandle (&section);
+        EXPECT_EQ (LP::Save (part), APIERR_BADPARS);
+        EXPECT_FALSE (std::ifstream (dir.File ("bench.lib")).good ());
+        EXPECT_TRUE (host::Libraries ().Parts ().empty ());
+        host::Libraries ().Clear ();
+    }
+}
+
 TEST_F (PartCreation, SavedToAFileAndRegistered)
 {
     TempDir dir;
