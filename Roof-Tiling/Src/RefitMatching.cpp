@@ -194,6 +194,11 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
         matched.push_back ({static_cast<GS::USize> (chosen), static_cast<unsigned long> (p)});
     }
 
+    // A tile object left over stands on no plane of the roof any more (or is no tile
+    // object): the roof goes to review, where its tiling is replaced whole.
+    if (matched.size () != tiles.size ())
+        return false;
+
     if (ridges.IsEmpty ()) {
         MoveTiles (matched, tiles);
         return true;

@@ -24,10 +24,12 @@ bool TileFitsPlane (const GS::Array<API_Coord>& nodes, const myRoof_T& plane);
 // first vertex + 0.001 less the story's level. False when the story is unknown.
 bool TileLevelOnPlane (const myRoof_T& plane, short story, double& level);
 
-// Pairs every plane of `roofs` read from the roof with one of the roof's tile objects.
-// When all fit, moves the tile objects onto their planes and the ridge objects by the
-// move of the first matched tile, and returns true. False (nothing moved) when a plane
-// has no fitting tile object, or when the roof has ridge objects and turned.
+// Pairs every plane of `roofs` read from the roof with one of the roof's tile objects
+// (of several that fit, the first that lies the plane's way). When every plane and every
+// tile object is paired, moves the tile objects onto their planes and the ridge objects
+// by the move of the first paired tile object, and returns true. False, with nothing
+// moved, when the roof has no tile object, when a plane or a tile object is left unpaired,
+// or when the roof has ridge objects and turned.
 bool UpdateMatchingRoofParts (API_Guid& roof);
 
 // Moves the tile object onto plane `plane` of `roofs`: position at the plane's origin,
