@@ -75,13 +75,16 @@ bool IsNode (const API_Coord& point, const GS::Array<API_Coord>& nodes)
     return false;
 }
 
-// Moves every matched tile object; results are not used: what could not be moved stays.
-void MoveTiles (const std::vector<Match>& matched, const std::vector<TileRead>& tiles)
+// Moves every matched tile object; false when one of them could not be moved (the others
+// are moved all the same).
+bool MoveTiles (const std::vector<Match>& matched, const std::vector<TileRead>& tiles)
 {
+    bool all = true;
     for (const Match& match : matched) {
         API_Guid guid = tiles[match.tile].guid;
-        UpdateEditedRoofObjects (guid, match.plane);
+        all = UpdateEditedRoofObjects (guid, match.plane) && all;
     }
+    return all;
 }
 
 } // namespace
@@ -199,10 +202,9 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
     if (matched.size () != tiles.size ())
         return false;
 
-    if (ridges.IsEmpty ()) {
-        MoveTiles (matched, tiles);
-        return true;
-    }
+    // An object that stays behind (a locked one) is no re-fit: the review replaces them.
+    if (ridges.IsEmpty ())
+        return MoveTiles (matched, tiles);
 
     // The ridge objects follow the first matched tile object, which stood on its plane's
     // origin. A turned roof would leave them astray: it goes to review instead.
@@ -218,10 +220,10 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
     API_Coord3D shift = {plane.origin.x - reference.pos.x, plane.origin.y - reference.pos.y, 0.0};
     const double heightChange = newLevel - reference.level;
 
-    MoveTiles (matched, tiles);
+    bool all = MoveTiles (matched, tiles);
     for (API_Guid ridge : ridges)
-        UpdateRidge (ridge, shift, heightChange);
-    return true;
+        all = UpdateRidge (ridge, shift, heightChange) && all;
+    return all;
 }
 
 bool UpdateEditedRoofObjects (API_Guid& tile, unsigned long plane)

@@ -174,6 +174,29 @@ TEST_F (Refit, DoubtfulRoofsGoToReviewUntouched)
     }
 }
 
+// A tile object that cannot be moved (locked) stays behind: that is no re-fit, the others
+// follow all the same.
+TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReview)
+{
+    for (const char* locked : {"TB", "X"}) {
+        SCOPED_TRACE (locked);
+        RoofDestruct ();
+        std::string links;
+        std::string objects = Objects (Placed (), links);
+        const std::string id = std::string (R"({"id": ")") + locked + R"(", )";
+        const size_t at = objects.find (id);
+        ASSERT_NE (at, std::string::npos);
+        objects.insert (at + id.size (), R"("locked": true, )");
+        LoadProject (Project (GableRoof ("R", 5, 3, 4) + "," + objects, R"(, "links": [)" + links + "]"));
+        Read ("R");
+        API_Guid roof = Guid ("R");
+        bool refitted = true;
+        ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof); return NoError; }), NoError);
+        EXPECT_FALSE (refitted);
+        ExpectAt ("TA", 5, 3, 4.001, 2 * Pi, locked);
+    }
+}
+
 TEST_F (Refit, RoofWithoutTileObjectsIsNoRefit)
 {
     LoadProject (Project (GableRoof ("R", 0, 0, 3)));
