@@ -2,8 +2,15 @@
 #pragma once
 
 #include "ACAPinc.h"
+#include "RoofPlanes.hpp"
 
-struct RoofTilingCallbackData;
+// How the roof model has the tile object of one plane made: `placeOne` is called with
+// `userData` unchanged, the plane list and the plane's index. It records what it made in
+// the plane's `tileGuid` and `edgeObjects`.
+struct RoofTilingCallbackData {
+    const void* userData = nullptr;
+    void (*placeOne) (const void* userData, GS::Array<myRoof_T>& planes, unsigned long plane) = nullptr;
+};
 
 // Where the add-on's object library lies: the file, and the folder that holds the bundle.
 struct addOnInfo_T {
