@@ -27,8 +27,9 @@ double RadiansOf (double degrees);
 // model's own bound, so that whatever loads can be built.
 constexpr double kMaxLength = model3d::kMaxCoordinate;
 
-// The largest angle (degrees) a file may give, either way: one full turn.
-constexpr double kMaxAngleDegrees = 360.0;
+// The largest angle (degrees) a file may give, either way: ten full turns. The host keeps an
+// element's angle as it was given, so a turn or two more or less is a real project's.
+constexpr double kMaxAngleDegrees = 3600.0;
 
 // The text as a message may show it: control characters as \uXXXX, so a message stays on
 // one line whatever a file holds.
@@ -226,7 +227,7 @@ public:
         else
             Fail (path, "expected an angle in degrees");
         if (!(std::fabs (radians) <= RadiansOf (kMaxAngleDegrees)))
-            Fail (path, "expected an angle from -360 to 360 degrees");
+            Fail (path, "expected an angle from -3600 to 3600 degrees");
         return radians;
     }
 

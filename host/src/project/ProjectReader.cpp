@@ -219,6 +219,9 @@ private:
                     arc.begIndex = a.Integer ("from", 0, 1, nCoords);
                     arc.endIndex = a.Integer ("to", 0, 1, nCoords);
                     arc.angle = a.Angle ("angle");
+                    // An arc spans less than a full circle either way.
+                    if (!(std::fabs (arc.angle) < 2.0 * M_PI))
+                        a.Fail ("angle", "expected an arc angle between -360 and 360 degrees");
                     if (!a.Has ("from") || !a.Has ("to"))
                         a.Fail (a.Has ("from") ? "to" : "from", "missing");
                     a.Done ();
