@@ -3,6 +3,8 @@
 // And parameter lists in memos: one rule for which records hold an array handle.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -43,7 +45,7 @@ protected:
     void SetUp () override
     {
         testhost::ResetHost ();
-        library = ::testing::TempDir () + "object-defaults-test.lib";
+        library = ::testing::TempDir () + "object-defaults-test-" + std::to_string (getpid ()) + ".lib";
         std::ofstream (library) << TileLibrary;
     }
     void TearDown () override { testhost::ResetHost (); }
