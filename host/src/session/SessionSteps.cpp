@@ -90,11 +90,19 @@ void CheckWithinBound (SessionStep& step, const ProjectElement& element)
 // leaves the file as it was.
 bool SaveAtomically (const std::string& path, std::string& error)
 {
+    const std::string text = WriteProject (Project ());
+    // A value the file cannot hold (a number that is not finite) leaves the text unreadable.
+    rapidjson::Document check;
+    std::string unreadable;
+    if (!ParseJsonText (text, path, JsonSyntax::Strict, check, unreadable)) {
+        error = path + ": the project holds a value that cannot be written (" + unreadable + ")";
+        return false;
+    }
     const std::string temporary = path + ".saving";
     {
         std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
         if (out)
-            out << WriteProject (Project ());
+            out << text;
         if (out)
             out.close ();
         if (!out) {
@@ -461,8 +469,11 @@ SessionAction PrintParameters (SessionStep& step)
     const ProjectElement e = ObjectWithParameters (step);
     return [&step, e] () {
         step.out << "Parameters of " << e.fileId << ":\n";
-        for (const ObjectParam& p : e.object.params)
-            step.out << "  " << p.name << " = " << ParamValueText (p) << "\n";
+        for (const ObjectParam& p : e.object.params) {
+            // A value that is not a finite number has no text in a project file.
+            const std::string value = std::isfinite (p.real) ? ParamValueText (p) : std::string ("(not a finite number)");
+            step.out << "  " << p.name << " = " << value << "\n";
+        }
     };
 }
 
