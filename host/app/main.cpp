@@ -85,7 +85,9 @@ int main (int argc, char** argv)
 
     int result = 0;
     if (!sessionPath.empty () && !host::PlaySessionFile (sessionPath, std::cout, error)) {
+        // The project as the steps before the failed one left it: the failed step changed nothing.
         host::PrintReports (std::cout);
+        host::PrintSummary (std::cout);
         std::cout.flush ();
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         result = 1;

@@ -1,7 +1,10 @@
 // Session files: steps played by the real add-on on a small fixed project. Steps that
-// write files are skipped, so that a mutated path can never overwrite anything.
+// write files are skipped, so that a mutated path can never overwrite anything. Checked
+// beyond crashes: a step that fails leaves the project, the selection and the undo
+// history as they were, and nothing printed holds a non-finite number.
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -18,6 +21,9 @@
 #include "report/ReportWindow.hpp"
 #include "resources/ResourceStore.hpp"
 #include "session/SessionPlayer.hpp"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace {
 
@@ -52,6 +58,86 @@ void ResetHost ()
     host::Project ().Clear ();
     host::TheEnvironment ().Reset ();
     host::Libraries ().Clear ();
+}
+
+// What a failed step must leave as it was.
+struct Snapshot {
+    std::string project;
+    std::vector<API_Guid> selection;
+    std::vector<std::string> undoNames;
+    size_t redoCount = 0;
+
+    static Snapshot Now ()
+    {
+        return {host::WriteProject (host::Project ()), host::Project ().Selection (), host::Project ().UndoNames (),
+                host::Project ().RedoCount ()};
+    }
+    bool operator== (const Snapshot& o) const
+    {
+        return project == o.project && selection == o.selection && undoNames == o.undoNames && redoCount == o.redoCount;
+    }
+};
+
+// A session whose top level the player takes: only "format" and a list of "steps".
+bool PlainSteps (const rapidjson::Value& doc)
+{
+    if (!doc.IsObject () || !doc.HasMember ("steps") || !doc["steps"].IsArray ())
+        return false;
+    for (const auto& member : doc.GetObject ()) {
+        const std::string name (member.name.GetString (), member.name.GetStringLength ());
+        if (name != "steps" && (name != "format" || !member.value.IsString () || std::string (member.value.GetString ()) != "ardeno-session"))
+            return false;
+    }
+    return true;
+}
+
+// "nan" or "inf" standing as a word (not inside "information"), in any case.
+bool PrintsNonFinite (const std::string& text)
+{
+    std::string lower (text);
+    for (char& c : lower)
+        c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    for (const char* word : {"nan", "inf"}) {
+        for (size_t at = lower.find (word); at != std::string::npos; at = lower.find (word, at + 1)) {
+            bool before = at == 0 || !std::isalpha (static_cast<unsigned char> (lower[at - 1]));
+            bool after = at + 3 >= lower.size () || !std::isalpha (static_cast<unsigned char> (lower[at + 3]));
+            if (before && after)
+                return true;
+        }
+    }
+    return false;
+}
+
+void Check (bool ok, const char* what, const std::string& detail)
+{
+    if (!ok) {
+        std::fprintf (stderr, "%s\n%s\n", what, detail.c_str ());
+        std::abort ();
+    }
+}
+
+// Plays the steps one by one, each as a session of its own, and checks that the one that
+// fails changed nothing. A palette that closes on what was typed keeps the typing, and a
+// change the project refuses has run the add-on's handlers before it rolled back.
+void PlayStepByStep (const rapidjson::Value& steps, std::ostringstream& out)
+{
+    for (rapidjson::SizeType i = 0; i < steps.Size (); ++i) {
+        rapidjson::Document one;
+        one.SetObject ();
+        rapidjson::Value list (rapidjson::kArrayType);
+        list.PushBack (rapidjson::Value (steps[i], one.GetAllocator ()), one.GetAllocator ());
+        one.AddMember ("steps", list, one.GetAllocator ());
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
+        one.Accept (writer);
+        const Snapshot before = Snapshot::Now ();
+        std::string error;
+        if (host::PlaySessionText (buffer.GetString (), "fuzz-session.json", out, error))
+            continue;
+        if (error.find ("closed before the click") == std::string::npos && error.find ("refused the change") == std::string::npos)
+            Check (Snapshot::Now () == before, "a failed step changed the project, the selection or the undo history", error);
+        return;
+    }
 }
 
 } // namespace
@@ -91,7 +177,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         std::abort ();
     }
     std::ostringstream out;
-    host::PlaySessionText (text, "fuzz-session.json", out, error);
+    if (PlainSteps (doc))
+        PlayStepByStep (doc["steps"], out);
+    else
+        host::PlaySessionText (text, "fuzz-session.json", out, error);
+    host::PrintReports (out);
+    host::PrintSummary (out);
+    // An id or a text of the session may itself read "nan"; only output the session did not spell is checked.
+    if (!PrintsNonFinite (text))
+        Check (!PrintsNonFinite (out.str ()), "the output holds a non-finite number", out.str ());
     ResetHost ();
     return 0;
 }

@@ -45,6 +45,7 @@ class DialogDriver {
 public:
     void QueueDialogAnswer (const DialogAnswer& answer) { dialogAnswers.push_back (answer); }
     void QueueAlertAnswer (short button) { alertAnswers.push_back (button); }
+    size_t QueuedAnswers () const { return dialogAnswers.size () + alertAnswers.size (); }
     void Reset ();
 
     short RunModal (int resId, DGDialCallBack handler, DGUserData userData);

@@ -47,8 +47,9 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
             // Whatever the step makes the add-on do is one call of the host: the selection
             // handler hears of a changed selection when the step is over.
             AddOnCall call;
-            entry.run (step);
+            SessionAction act = entry.run (step);
             fields.Done ();
+            act ();
             return;
         }
     }

@@ -2,9 +2,12 @@
 // docs/session-format.md). It only does what a person could do: select, click a menu
 // command, answer dialogs and alerts, click in palettes, edit roofs, undo, save.
 //
-// A step is one entry of the step table (SessionSteps.cpp) plus its function.
+// A step is one entry of the step table (SessionSteps.cpp) plus its function. The
+// function reads and checks every field and precondition of the step and hands back what
+// the step then does; a step that fails its checks has changed nothing.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,7 +36,11 @@ public:
     std::ostream& out;          // what the step prints
 };
 
-typedef void (*SessionStepFunction) (SessionStep& step);
+// What a step does once its fields are read, its unknown fields refused and its
+// preconditions checked. It fails only for what cannot be known before acting, and then
+// undoes what it did (a refused change rolls back its undo step).
+typedef std::function<void ()> SessionAction;
+typedef SessionAction (*SessionStepFunction) (SessionStep& step);
 
 struct SessionStepEntry {
     const char* name;           // the step's "do"

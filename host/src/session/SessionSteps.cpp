@@ -1,8 +1,10 @@
-// The steps of a session and what a "print" step prints. A new step is one entry in
-// the table at the end plus its function.
+// The steps of a session. A new step is one entry in the table at the end plus its
+// function; what a "print" step prints is in SessionPrints.cpp.
 #include "session/SessionPlayer.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 #include <rapidjson/stringbuffer.h>
@@ -17,6 +19,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/StepBounds.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -49,7 +52,7 @@ std::map<int, T> ItemValues (SessionStep& step, const char* field, bool texts)
         if constexpr (std::is_same<T, std::string>::value)
             items[static_cast<int> (item)] = step.fields.StringOf (it->value, path);
         else
-            items[static_cast<int> (item)] = step.fields.NumberOf (it->value, path);
+            items[static_cast<int> (item)] = BoundedNumberOf (step.fields, it->value, path);
     }
     return items;
 }
@@ -75,9 +78,50 @@ std::string Patch (SessionStep& step, std::initializer_list<const char*> skip)
     return buffer.GetString ();
 }
 
+// The element the step patches, within the bound once patched.
+void CheckWithinBound (SessionStep& step, const ProjectElement& element)
+{
+    std::string field = FieldBeyondBound (element);
+    if (!field.empty ())
+        step.fields.Fail (field, "a coordinate, length or level " + BoundText () + " from the origin");
+}
+
+// Writes the project beside the file, then puts it in the file's place: a failed save
+// leaves the file as it was.
+bool SaveAtomically (const std::string& path, std::string& error)
+{
+    const std::string text = WriteProject (Project ());
+    // A value the file cannot hold (a number that is not finite) leaves the text unreadable.
+    rapidjson::Document check;
+    std::string unreadable;
+    if (!ParseJsonText (text, path, JsonSyntax::Strict, check, unreadable)) {
+        error = path + ": the project holds a value that cannot be written (" + unreadable + ")";
+        return false;
+    }
+    const std::string temporary = path + ".saving";
+    {
+        std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+            out << text;
+        if (out)
+            out.close ();
+        if (!out) {
+            std::remove (temporary.c_str ());
+            error = path + ": cannot write the file";
+            return false;
+        }
+    }
+    if (std::rename (temporary.c_str (), path.c_str ()) != 0) {
+        std::remove (temporary.c_str ());
+        error = path + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- the steps
 
-void Select (SessionStep& step)
+SessionAction Select (SessionStep& step)
 {
     const JsonValue& list = step.fields.ArrayOf ("elements");
     bool add = step.fields.Bool ("add", false);
@@ -92,13 +136,15 @@ void Select (SessionStep& step)
     }
     // A click on an element of a group picks the whole group unless groups are suspended.
     guids = Project ().WithWholeGroups (guids);
-    if (add)
-        Project ().AddToSelection (guids);
-    else
-        Project ().SetSelection (guids);
+    return [guids, add] () {
+        if (add)
+            Project ().AddToSelection (guids);
+        else
+            Project ().SetSelection (guids);
+    };
 }
 
-void Menu (SessionStep& step)
+SessionAction Menu (SessionStep& step)
 {
     Int32 id = step.fields.Integer ("menu", 1, 32767);
     Int32 item = step.fields.Integer ("item", 1, 1, 1000);
@@ -107,43 +153,53 @@ void Menu (SessionStep& step)
         step.Fail ("there is no menu command " + std::to_string (id));
     if ((command->itemFlags & API_MenuItemDisabled) != 0)
         step.Fail ("the menu command " + std::to_string (id) + " is disabled");
-    GSErrCode err = Menus ().Run (static_cast<short> (id), item);
-    if (err != NoError)
-        step.out << step.record << ": the menu command " << id << " answered " << Hex (err) << "\n";
+    return [&step, id, item] () {
+        GSErrCode err = Menus ().Run (static_cast<short> (id), item);
+        if (err != NoError)
+            step.out << step.record << ": the menu command " << id << " answered " << Hex (err) << "\n";
+    };
 }
 
-void AnswerDialog (SessionStep& step)
+SessionAction AnswerDialog (SessionStep& step)
 {
     DialogAnswer answer;
     answer.dialogId = step.fields.Integer ("dialog", 0, 0, 32767);
     answer.click = step.fields.Integer ("click", 1, 1, 32767);
     answer.values = ItemValues<double> (step, "values", false);
     answer.texts = ItemValues<std::string> (step, "texts", true);
-    Dialogs ().QueueDialogAnswer (answer);
+    return [answer] () { Dialogs ().QueueDialogAnswer (answer); };
 }
 
 // Points the user will click when the add-on next asks for them, in order.
-void ClickPoints (SessionStep& step)
+SessionAction ClickPoints (SessionStep& step)
 {
-    const JsonValue& points = step.fields.ArrayOf ("points");
-    for (rapidjson::SizeType i = 0; i < points.Size (); ++i) {
-        const Point3 p = step.fields.Point3Of (points[i], "points[" + std::to_string (i) + "]");
-        TheEnvironment ().userInput.points.push_back ({p.x, p.y, p.z});
+    const JsonValue& list = step.fields.ArrayOf ("points");
+    std::vector<Point3> points;
+    for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
+        const std::string path = "points[" + std::to_string (i) + "]";
+        const Point3 p = step.fields.Point3Of (list[i], path);
+        CheckNumbersBounded (step.fields, list[i], path);
+        points.push_back (p);
     }
+    return [points] () {
+        for (const Point3& p : points)
+            TheEnvironment ().userInput.points.push_back ({p.x, p.y, p.z});
+    };
 }
 
 // The user presses Cancel in the process window of the work that runs next.
-void CancelProcess (SessionStep&)
+SessionAction CancelProcess (SessionStep&)
 {
-    TheEnvironment ().processWindow.canceled = true;
+    return [] () { TheEnvironment ().processWindow.canceled = true; };
 }
 
-void AnswerAlert (SessionStep& step)
+SessionAction AnswerAlert (SessionStep& step)
 {
-    Dialogs ().QueueAlertAnswer (static_cast<short> (step.fields.Integer ("button", 1, 10)));
+    short button = static_cast<short> (step.fields.Integer ("button", 1, 10));
+    return [button] () { Dialogs ().QueueAlertAnswer (button); };
 }
 
-void ClickPalette (SessionStep& step)
+SessionAction ClickPalette (SessionStep& step)
 {
     Int32 resId = step.fields.Integer ("palette", 1, 32767);
     Int32 item = step.fields.Integer ("item", 1, 32767);
@@ -153,23 +209,26 @@ void ClickPalette (SessionStep& step)
     if (palette == nullptr || !palette->visible)
         step.Fail ("the palette " + std::to_string (resId) + " is not open");
     short dialId = palette->dialId;
-    // Typing into items first, as a person would, then the click.
-    for (const auto& [i, value] : values) {
-        Dialogs ().SetItemValue (dialId, static_cast<short> (i), value);
-        if (Palette* p = Dialogs ().FindPalette (dialId); p != nullptr && p->handler != nullptr)
-            p->handler (DG_MSG_CHANGE, dialId, static_cast<short> (i), p->userData, 0);
-    }
-    for (const auto& [i, text] : texts) {
-        Dialogs ().SetItemText (dialId, static_cast<short> (i), text);
-        if (Palette* p = Dialogs ().FindPalette (dialId); p != nullptr && p->handler != nullptr)
-            p->handler (DG_MSG_CHANGE, dialId, static_cast<short> (i), p->userData, 0);
-    }
-    if (Dialogs ().FindPalette (dialId) == nullptr)
-        step.Fail ("the palette " + std::to_string (resId) + " closed before the click");
-    Dialogs ().ClickPalette (dialId, static_cast<short> (item));
+    return [&step, resId, item, values, texts, dialId] () {
+        // Typing into items first, as a person would, then the click.
+        for (const auto& [i, value] : values) {
+            Dialogs ().SetItemValue (dialId, static_cast<short> (i), value);
+            if (Palette* p = Dialogs ().FindPalette (dialId); p != nullptr && p->handler != nullptr)
+                p->handler (DG_MSG_CHANGE, dialId, static_cast<short> (i), p->userData, 0);
+        }
+        for (const auto& [i, text] : texts) {
+            Dialogs ().SetItemText (dialId, static_cast<short> (i), text);
+            if (Palette* p = Dialogs ().FindPalette (dialId); p != nullptr && p->handler != nullptr)
+                p->handler (DG_MSG_CHANGE, dialId, static_cast<short> (i), p->userData, 0);
+        }
+        // The palette may close itself on what was typed: the typing stays, the click is lost.
+        if (Dialogs ().FindPalette (dialId) == nullptr)
+            step.Fail ("the palette " + std::to_string (resId) + " closed before the click");
+        Dialogs ().ClickPalette (dialId, static_cast<short> (item));
+    };
 }
 
-void MoveRoofStep (SessionStep& step)
+SessionAction MoveRoofStep (SessionStep& step)
 {
     const ProjectElement& roof = step.Element ("roof");
     const JsonValue& by = step.fields.Need ("by");
@@ -177,52 +236,76 @@ void MoveRoofStep (SessionStep& step)
         step.fields.Fail ("by", "expected a move [dx, dy] or [dx, dy, dz]");
     double d[3] = {0.0, 0.0, 0.0};
     for (rapidjson::SizeType i = 0; i < by.Size (); ++i)
-        d[i] = step.fields.NumberOf (by[i], "by[" + std::to_string (i) + "]");
+        d[i] = BoundedNumberOf (step.fields, by[i], "by[" + std::to_string (i) + "]");
+    RoofMove move;
     std::string error;
-    if (!MoveRoof (roof.guid, d[0], d[1], d[2], error))
+    if (!PlanRoofMove (roof.guid, d[0], d[1], d[2], move, error))
         step.Fail (error);
+    std::string beyond = FieldBeyondBound (move.roof);
+    if (!beyond.empty ())
+        beyond = "'" + beyond + "'";
+    for (const ProjectElement& skylight : move.skylights)
+        if (beyond.empty () && !FieldBeyondBound (skylight).empty ())
+            beyond = "skylight '" + skylight.fileId + "'";
+    if (!beyond.empty ())
+        step.fields.Fail ("by", "the move takes " + beyond + " " + BoundText () + " from the origin");
+    return [&step, move] () {
+        std::string failure;
+        if (!MoveRoof (move, failure))
+            step.Fail (failure);
+    };
 }
 
 const std::vector<std::string> geometryFields = {"outline", "holes", "arcs", "baseLine", "pivot", "pivotHoles", "contour"};
 
-void ReshapeRoofStep (SessionStep& step)
+// The roof with the step's fields given anew (only the allowed ones), within the bound.
+ProjectElement PatchedRoof (SessionStep& step, const std::vector<std::string>& allowed)
 {
     const ProjectElement& roof = step.Element ("roof");
     if (roof.type != API_RoofID)
         step.fields.Fail ("roof", "element '" + roof.fileId + "' is not a roof");
-    ProjectElement reshaped;
+    ProjectElement patched;
     std::string error;
-    if (!PatchElement (Project (), roof.guid, Patch (step, {"do", "roof"}), &geometryFields, step.file, step.record, reshaped, error))
+    if (!PatchElement (Project (), roof.guid, Patch (step, {"do", "roof"}), &allowed, step.file, step.record, patched, error))
         throw LoadError {error};
-    if (!ReshapeRoof (reshaped, error))
-        step.Fail (error);
+    CheckWithinBound (step, patched);
+    return patched;
 }
 
-void ChangeRoofStep (SessionStep& step)
+SessionAction ReshapeRoofStep (SessionStep& step)
 {
-    const ProjectElement& roof = step.Element ("roof");
-    if (roof.type != API_RoofID)
-        step.fields.Fail ("roof", "element '" + roof.fileId + "' is not a roof");
+    ProjectElement reshaped = PatchedRoof (step, geometryFields);
+    return [&step, reshaped] () {
+        std::string error;
+        if (!ReshapeRoof (reshaped, error))
+            step.Fail (error);
+    };
+}
+
+SessionAction ChangeRoofStep (SessionStep& step)
+{
     static const std::vector<std::string> settings = {
         "class", "slope", "risingSide", "levels", "overhang", "thickness", "level", "structure", "buildingMaterial",
         "composite", "overrides", "materialsChained", "layer", "story", "elementID"};
-    ProjectElement changed;
-    std::string error;
-    if (!PatchElement (Project (), roof.guid, Patch (step, {"do", "roof"}), &settings, step.file, step.record, changed, error))
-        throw LoadError {error};
-    if (!ChangeRoof (changed, error))
-        step.Fail (error);
+    ProjectElement changed = PatchedRoof (step, settings);
+    return [&step, changed] () {
+        std::string error;
+        if (!ChangeRoof (changed, error))
+            step.Fail (error);
+    };
 }
 
-void DeleteRoofStep (SessionStep& step)
+SessionAction DeleteRoofStep (SessionStep& step)
 {
-    const ProjectElement& roof = step.Element ("roof");
-    std::string error;
-    if (!DeleteRoof (roof.guid, error))
-        step.Fail (error);
+    const API_Guid guid = step.Element ("roof").guid;
+    return [&step, guid] () {
+        std::string error;
+        if (!DeleteRoof (guid, error))
+            step.Fail (error);
+    };
 }
 
-void PlaceSkylightStep (SessionStep& step)
+SessionAction PlaceSkylightStep (SessionStep& step)
 {
     const ProjectElement& roof = step.Element ("roof");
     if (roof.type != API_RoofID)
@@ -234,9 +317,16 @@ void PlaceSkylightStep (SessionStep& step)
     skylight.fileId = step.fields.String ("id", "");
     if (!skylight.fileId.empty () && (Project ().FindByFileId (skylight.fileId) != nullptr || Project ().FindGroupByFileId (skylight.fileId) != nullptr))
         step.fields.Fail ("id", "the id '" + skylight.fileId + "' is taken");
-    skylight.skylight.anchor = step.fields.Point ("position");
-    skylight.skylight.width = step.fields.Number ("width", skylight.skylight.width);
-    skylight.skylight.height = step.fields.Number ("height", skylight.skylight.height);
+    const JsonValue& position = step.fields.Need ("position");
+    skylight.skylight.anchor = step.fields.PointOf (position, "position");
+    CheckNumbersBounded (step.fields, position, "position");
+    for (const char* name : {"width", "height"}) {
+        double& size = std::string (name) == "width" ? skylight.skylight.width : skylight.skylight.height;
+        if (const JsonValue* v = step.fields.Find (name))
+            size = BoundedNumberOf (step.fields, *v, name);
+        if (!(size > 0.0))
+            step.fields.Fail (name, "expected a size above 0");
+    }
     if (const JsonValue* part = step.fields.Find ("libraryPart")) {
         std::string text = step.fields.StringOf (*part, "libraryPart");
         if (!text.empty () && text[0] == '{')
@@ -247,9 +337,11 @@ void PlaceSkylightStep (SessionStep& step)
     }
     if (!skylight.fileId.empty ())
         skylight.guid = GuidFromName ("element:" + skylight.fileId);
-    std::string error;
-    if (!PlaceSkylight (skylight, error))
-        step.Fail (error);
+    return [&step, skylight] () mutable {
+        std::string error;
+        if (!PlaceSkylight (skylight, error))
+            step.Fail (error);
+    };
 }
 
 // The named fields of the step (those given), as the JSON text of element fields.
@@ -266,21 +358,31 @@ std::string FieldsText (SessionStep& step, std::initializer_list<const char*> na
 
 // A person adds a library in the library manager: by default the add-on's own library
 // beside it in its bundle.
-void AddLibrary (SessionStep& step)
+SessionAction AddLibrary (SessionStep& step)
 {
     std::string path = step.fields.String ("file", "");
     if (path.empty ())
         path = TheAddOn ().BundleDir () + "/Ardeno.lib";
-    GSErrCode err = Libraries ().Add (IO::Location (path.c_str ()));
-    if (err != NoError)
-        step.Fail ("the library cannot be added: " + Libraries ().LastError ());
+    return [&step, path] () {
+        GSErrCode err = Libraries ().Add (IO::Location (path.c_str ()));
+        if (err != NoError)
+            step.Fail ("the library cannot be added: " + Libraries ().LastError ());
+    };
+}
+
+// Every number of the object's parameters within the bound.
+void CheckParameters (SessionStep& step)
+{
+    if (const JsonValue* v = step.fields.Find ("parameters"))
+        CheckNumbersBounded (step.fields, *v, "parameters");
 }
 
 // A person picks a library part in the object tool, types values into its settings and
 // clicks into the plan: the object gets the part's defaults with those values.
-void PlaceObjectStep (SessionStep& step)
+SessionAction PlaceObjectStep (SessionStep& step)
 {
     step.fields.Need ("libraryPart");
+    CheckParameters (step);
     rapidjson::Document fields;
     fields.SetObject ();
     fields.AddMember ("type", "object", fields.GetAllocator ());
@@ -289,6 +391,7 @@ void PlaceObjectStep (SessionStep& step)
     std::string error;
     if (!ReadNewElement (Project (), text, step.file, step.record, object, error))
         throw LoadError {error};
+    CheckWithinBound (step, object);
     ObjectData& o = object.object;
     o.libInd = LibraryIndexOf (o.libPartUnId, o.libPartName);
     if (o.libInd <= 0)
@@ -303,10 +406,11 @@ void PlaceObjectStep (SessionStep& step)
         step.fields.Fail ("parameters." + name, reason);
     o.params = params;
     o.paramsFromPart = false;
-    // A mistyped field stops the step before the object is placed.
-    step.fields.Done ();
-    if (!PlaceObject (object, error))
-        step.Fail (error);
+    return [&step, object] () mutable {
+        std::string failure;
+        if (!PlaceObject (object, failure))
+            step.Fail (failure);
+    };
 }
 
 // The object as its settings dialog shows it: with the parameters of its part.
@@ -321,7 +425,7 @@ ProjectElement ObjectWithParameters (SessionStep& step)
 }
 
 // A person changes values in the object's settings dialog and clicks OK.
-void SetParametersStep (SessionStep& step)
+SessionAction SetParametersStep (SessionStep& step)
 {
     ProjectElement changed = ObjectWithParameters (step);
     rapidjson::Document fields;
@@ -329,6 +433,7 @@ void SetParametersStep (SessionStep& step)
     fields.AddMember ("parameters", JsonValue (step.fields.Need ("parameters"), fields.GetAllocator ()), fields.GetAllocator ());
     if (!fields["parameters"].IsObject ())
         step.fields.Fail ("parameters", "expected an object of values by name");
+    CheckParameters (step);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
     fields.Accept (writer);
@@ -340,192 +445,116 @@ void SetParametersStep (SessionStep& step)
     std::string name, reason;
     if (!SetParamValues (changed.object.params, given.object.params, name, reason))
         step.fields.Fail ("parameters." + name, reason);
-    step.fields.Done ();
-    if (!ChangeObject (changed, error))
-        step.Fail (error);
+    return [&step, changed] () {
+        std::string failure;
+        if (!ChangeObject (changed, failure))
+            step.Fail (failure);
+    };
 }
 
 // What the object's settings dialog shows: each parameter, name = value.
-void PrintParameters (SessionStep& step)
+SessionAction PrintParameters (SessionStep& step)
 {
     const ProjectElement e = ObjectWithParameters (step);
-    step.out << "Parameters of " << e.fileId << ":\n";
-    for (const ObjectParam& p : e.object.params)
-        step.out << "  " << p.name << " = " << ParamValueText (p) << "\n";
+    return [&step, e] () {
+        step.out << "Parameters of " << e.fileId << ":\n";
+        for (const ObjectParam& p : e.object.params) {
+            // A value that is not a finite number has no text in a project file.
+            const std::string value = std::isfinite (p.real) ? ParamValueText (p) : std::string ("(not a finite number)");
+            step.out << "  " << p.name << " = " << value << "\n";
+        }
+    };
 }
 
-void Undo (SessionStep& step)
+// Undoes or redoes the given number of steps, or fails without touching any when there
+// are fewer.
+SessionAction UndoOrRedo (SessionStep& step, bool undo)
 {
     Int32 times = step.fields.Integer ("times", 1, 1, 1000);
-    std::string error;
-    for (Int32 i = 0; i < times; ++i)
-        if (!UndoStep (error))
-            step.Fail (error);
+    size_t available = undo ? Project ().UndoCount () : Project ().RedoCount ();
+    if (static_cast<size_t> (times) > available) {
+        const std::string what = undo ? "undo" : "redo";
+        if (available == 0)
+            step.Fail ("there is nothing to " + what);
+        step.fields.Fail ("times", "there " + std::string (available == 1 ? "is " : "are ") + std::to_string (available) +
+                                       (available == 1 ? " step" : " steps") + " to " + what + ", not " + std::to_string (times));
+    }
+    return [&step, times, undo] () {
+        std::string error;
+        for (Int32 i = 0; i < times; ++i)
+            if (!(undo ? UndoStep (error) : RedoStep (error)))
+                step.Fail (error);
+    };
 }
 
-void Redo (SessionStep& step)
+SessionAction Undo (SessionStep& step)
 {
-    Int32 times = step.fields.Integer ("times", 1, 1, 1000);
-    std::string error;
-    for (Int32 i = 0; i < times; ++i)
-        if (!RedoStep (error))
-            step.Fail (error);
+    return UndoOrRedo (step, true);
+}
+
+SessionAction Redo (SessionStep& step)
+{
+    return UndoOrRedo (step, false);
 }
 
 // Until the tile command runs the edge analysis: the add-on's debug entry classifies
 // the edges of the selected roofs against the selected walls and fills, and hands
 // over one line per plane and per edge.
-void ClassifyEdges (SessionStep& step)
+SessionAction ClassifyEdges (SessionStep& step)
 {
     typedef bool (*ClassifyProc) (void (*writeLine) (const char*, void*), void* context);
     auto classify = reinterpret_cast<ClassifyProc> (TheAddOn ().Symbol ("ArdenoDebug_ClassifySelection"));
     if (classify == nullptr)
         step.Fail ("the add-on has no edge analysis entry");
-    step.out << "Classified planes:\n";
-    auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
-    if (!classify (write, &step.out))
-        step.out << step.record << ": the edge analysis failed\n";
+    return [&step, classify] () {
+        step.out << "Classified planes:\n";
+        auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
+        if (!classify (write, &step.out))
+            step.out << step.record << ": the edge analysis failed\n";
+    };
 }
 
 // Until the tile command reads roofs: the add-on's debug entry reads the selected
 // roofs into planes and hands over one line per plane and per contour.
-void PrintPlanes (SessionStep& step)
+SessionAction PrintPlanes (SessionStep& step)
 {
     typedef bool (*ReadProc) (void (*writeLine) (const char*, void*), void* context);
     auto read = reinterpret_cast<ReadProc> (TheAddOn ().Symbol ("ArdenoDebug_ReadSelection"));
     if (read == nullptr)
         step.Fail ("the add-on has no roof reading entry");
-    step.out << "Planes:\n";
-    auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
-    if (!read (write, &step.out))
-        step.out << step.record << ": the roofs could not be read\n";
+    return [&step, read] () {
+        step.out << "Planes:\n";
+        auto write = [] (const char* line, void* out) { *static_cast<std::ostream*> (out) << "  " << line << "\n"; };
+        if (!read (write, &step.out))
+            step.out << step.record << ": the roofs could not be read\n";
+    };
 }
 
-void Save (SessionStep& step)
+SessionAction Save (SessionStep& step)
 {
     std::string path = step.fields.String ("file");
-    std::string error;
-    if (!SaveProjectFile (path, error))
-        step.Fail (error);
+    if (path.empty ())
+        step.fields.Fail ("file", "expected a path");
+    return [&step, path] () {
+        std::string error;
+        if (!SaveAtomically (path, error))
+            step.Fail (error);
+    };
 }
 
-void Print (SessionStep& step)
+SessionAction Print (SessionStep& step)
 {
     std::string what = step.fields.String ("what");
-    for (const SessionPrintEntry& entry : SessionPrints ()) {
-        if (what == entry.name) {
-            entry.print (step.out);
-            return;
-        }
-    }
+    for (const SessionPrintEntry& entry : SessionPrints ())
+        if (what == entry.name)
+            return [&step, print = entry.print] () { print (step.out); };
     std::string names;
     for (const SessionPrintEntry& entry : SessionPrints ())
         names += (names.empty () ? "" : ", ") + std::string (entry.name);
     step.fields.Fail ("what", "cannot print '" + what + "' (" + names + ")");
 }
 
-// ---------------------------------------------------------------- what "print" prints
-
-std::string IdOf (const API_Guid& guid)
-{
-    if (const ProjectElement* e = Project ().Find (guid))
-        return e->fileId;
-    if (const Group* g = Project ().FindGroup (guid))
-        return g->fileId;
-    return APIGuidToString (guid).ToUTF8 ();
-}
-
-void PrintElements (std::ostream& out)
-{
-    out << "Elements:\n";
-    for (const ProjectElement& e : Project ().Elements ()) {
-        out << "  " << e.fileId << "  " << ElementTypeName (e.type) << "  story " << e.story << "  layer " << e.layer;
-        if (!e.elementID.empty ())
-            out << "  \"" << UTF16ToUTF8 (e.elementID) << "\"";
-        if (e.locked)
-            out << "  locked";
-        if (e.observed)
-            out << "  observed";
-        if (const Group* g = Project ().GroupOf (e.guid))
-            out << "  in " << g->fileId;
-        out << "\n";
-    }
-}
-
-void PrintSelection (std::ostream& out)
-{
-    out << "Selection:";
-    for (const API_Guid& g : Project ().Selection ())
-        out << " " << IdOf (g);
-    out << "\n";
-}
-
-void PrintLinks (std::ostream& out)
-{
-    out << "Links:\n";
-    for (const ElementLink& l : Project ().Links ())
-        out << "  " << IdOf (l.from) << " -> " << IdOf (l.to) << "  flags " << l.flags << "\n";
-}
-
-void PrintGroups (std::ostream& out)
-{
-    out << "Groups:\n";
-    for (const Group& g : Project ().Groups ()) {
-        out << "  " << g.fileId << ":";
-        for (const API_Guid& m : g.members)
-            out << " " << IdOf (m);
-        out << "\n";
-    }
-}
-
-void PrintNotifications (std::ostream& out)
-{
-    out << "Notifications:\n";
-    for (const DeliveredNotification& n : Notifications ().Log ()) {
-        if (n.selection)
-            out << "  selection changed (" << (n.neig == APINeig_None ? std::string ("empty") : IdOf (n.guid)) << ")\n";
-        else
-            out << "  element event " << n.id << "  " << IdOf (n.guid) << "\n";
-    }
-}
-
-void PrintUndo (std::ostream& out)
-{
-    out << "Undo steps:\n";
-    for (const std::string& name : Project ().UndoNames ())
-        out << "  " << name << "\n";
-}
-
 } // namespace
-
-void PrintReports (std::ostream& out)
-{
-    out << "Report window:\n";
-    for (const Report& r : Reports ().Entries ())
-        out << "  " << (r.alert ? "[alert] " : "") << r.text << "\n";
-}
-
-void PrintSummary (std::ostream& out)
-{
-    std::map<std::string, int> byType;
-    for (const ProjectElement& e : Project ().Elements ())
-        ++byType[ElementTypeName (e.type)];
-    out << "Summary:\n";
-    out << "  elements: " << Project ().Elements ().size ();
-    if (!byType.empty ()) {
-        out << " (";
-        bool first = true;
-        for (const auto& [type, count] : byType) {
-            out << (first ? "" : ", ") << type << " " << count;
-            first = false;
-        }
-        out << ")";
-    }
-    out << "\n";
-    out << "  links: " << Project ().Links ().size () << "\n";
-    out << "  groups: " << Project ().Groups ().size () << "\n";
-    out << "  undo steps: " << Project ().UndoCount () << "\n";
-}
 
 const std::vector<SessionStepEntry>& SessionSteps ()
 {
@@ -554,22 +583,6 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"print", Print},
     };
     return steps;
-}
-
-const std::vector<SessionPrintEntry>& SessionPrints ()
-{
-    static const std::vector<SessionPrintEntry> prints = {
-        {"summary", PrintSummary},
-        {"elements", PrintElements},
-        {"selection", PrintSelection},
-        {"links", PrintLinks},
-        {"groups", PrintGroups},
-        {"reports", PrintReports},
-        {"notifications", PrintNotifications},
-        {"undo", PrintUndo},
-        {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
-    };
-    return prints;
 }
 
 } // namespace host

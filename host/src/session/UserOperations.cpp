@@ -67,13 +67,13 @@ bool ReplaceAsUser (const std::string& stepName, const ProjectElement& roof, con
 
 } // namespace
 
-bool MoveRoof (const API_Guid& guid, double dx, double dy, double dz, std::string& error)
+bool PlanRoofMove (const API_Guid& guid, double dx, double dy, double dz, RoofMove& move, std::string& error)
 {
     const ProjectElement* roof = EditableRoof (guid, error);
     if (roof == nullptr)
         return false;
-    ProjectElement moved = *roof;
-    RoofData& r = moved.roof;
+    move.roof = *roof;
+    RoofData& r = move.roof.roof;
     r.outline.Move (dx, dy);
     r.pivot.Move (dx, dy);
     for (Point2& p : r.baseLine) {
@@ -88,16 +88,29 @@ bool MoveRoof (const API_Guid& guid, double dx, double dy, double dz, std::strin
                 p.z += dz;
             }
     r.level += dz;
-    std::vector<ProjectElement> skylights;
+    move.skylights.clear ();
     for (const API_Guid& owned : Project ().OwnedBy (guid)) {
         ProjectElement s = *Project ().Find (owned);
         if (s.type != API_SkylightID)
             continue;
         s.skylight.anchor.x += dx;
         s.skylight.anchor.y += dy;
-        skylights.push_back (s);
+        move.skylights.push_back (s);
     }
-    return ReplaceAsUser ("Move", moved, skylights, APINotifyElement_Edit, error);
+    return true;
+}
+
+bool MoveRoof (const RoofMove& move, std::string& error)
+{
+    if (EditableRoof (move.roof.guid, error) == nullptr)
+        return false;
+    return ReplaceAsUser ("Move", move.roof, move.skylights, APINotifyElement_Edit, error);
+}
+
+bool MoveRoof (const API_Guid& guid, double dx, double dy, double dz, std::string& error)
+{
+    RoofMove move;
+    return PlanRoofMove (guid, dx, dy, dz, move, error) && MoveRoof (move, error);
 }
 
 bool ReshapeRoof (const ProjectElement& reshaped, std::string& error)

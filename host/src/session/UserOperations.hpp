@@ -4,11 +4,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "project/Project.hpp"
 
 namespace host {
 
+// A move worked out before anything changes: the roof and its skylights where the drag
+// puts them.
+struct RoofMove {
+    ProjectElement roof;
+    std::vector<ProjectElement> skylights;
+};
+// False (with the reason) when a person could not drag the roof.
+bool PlanRoofMove (const API_Guid& roof, double dx, double dy, double dz, RoofMove& move, std::string& error);
+bool MoveRoof (const RoofMove& move, std::string& error);
 bool MoveRoof (const API_Guid& roof, double dx, double dy, double dz, std::string& error);
 // The roof as the user left it after dragging its corners (an edit) or after its
 // settings dialog (a change).

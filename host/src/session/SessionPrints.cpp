@@ -1,0 +1,132 @@
+// What a "print" step prints, and the report window and summary that ardeno-host prints
+// at the end. A new thing to print is one entry in the table at the end plus its function.
+#include "session/SessionPlayer.hpp"
+
+#include <map>
+
+#include "api/Notifier.hpp"
+#include "library/LibraryManager.hpp"
+#include "report/ReportWindow.hpp"
+
+namespace host {
+
+namespace {
+
+std::string IdOf (const API_Guid& guid)
+{
+    if (const ProjectElement* e = Project ().Find (guid))
+        return e->fileId;
+    if (const Group* g = Project ().FindGroup (guid))
+        return g->fileId;
+    return APIGuidToString (guid).ToUTF8 ();
+}
+
+void PrintElements (std::ostream& out)
+{
+    out << "Elements:\n";
+    for (const ProjectElement& e : Project ().Elements ()) {
+        out << "  " << e.fileId << "  " << ElementTypeName (e.type) << "  story " << e.story << "  layer " << e.layer;
+        if (!e.elementID.empty ())
+            out << "  \"" << UTF16ToUTF8 (e.elementID) << "\"";
+        if (e.locked)
+            out << "  locked";
+        if (e.observed)
+            out << "  observed";
+        if (const Group* g = Project ().GroupOf (e.guid))
+            out << "  in " << g->fileId;
+        out << "\n";
+    }
+}
+
+void PrintSelection (std::ostream& out)
+{
+    out << "Selection:";
+    for (const API_Guid& g : Project ().Selection ())
+        out << " " << IdOf (g);
+    out << "\n";
+}
+
+void PrintLinks (std::ostream& out)
+{
+    out << "Links:\n";
+    for (const ElementLink& l : Project ().Links ())
+        out << "  " << IdOf (l.from) << " -> " << IdOf (l.to) << "  flags " << l.flags << "\n";
+}
+
+void PrintGroups (std::ostream& out)
+{
+    out << "Groups:\n";
+    for (const Group& g : Project ().Groups ()) {
+        out << "  " << g.fileId << ":";
+        for (const API_Guid& m : g.members)
+            out << " " << IdOf (m);
+        out << "\n";
+    }
+}
+
+void PrintNotifications (std::ostream& out)
+{
+    out << "Notifications:\n";
+    for (const DeliveredNotification& n : Notifications ().Log ()) {
+        if (n.selection)
+            out << "  selection changed (" << (n.neig == APINeig_None ? std::string ("empty") : IdOf (n.guid)) << ")\n";
+        else
+            out << "  element event " << n.id << "  " << IdOf (n.guid) << "\n";
+    }
+}
+
+void PrintUndo (std::ostream& out)
+{
+    out << "Undo steps:\n";
+    for (const std::string& name : Project ().UndoNames ())
+        out << "  " << name << "\n";
+}
+
+} // namespace
+
+void PrintReports (std::ostream& out)
+{
+    out << "Report window:\n";
+    for (const Report& r : Reports ().Entries ())
+        out << "  " << (r.alert ? "[alert] " : "") << r.text << "\n";
+}
+
+void PrintSummary (std::ostream& out)
+{
+    std::map<std::string, int> byType;
+    for (const ProjectElement& e : Project ().Elements ())
+        ++byType[ElementTypeName (e.type)];
+    out << "Summary:\n";
+    out << "  elements: " << Project ().Elements ().size ();
+    if (!byType.empty ()) {
+        out << " (";
+        bool first = true;
+        for (const auto& [type, count] : byType) {
+            out << (first ? "" : ", ") << type << " " << count;
+            first = false;
+        }
+        out << ")";
+    }
+    out << "\n";
+    out << "  links: " << Project ().Links ().size () << "\n";
+    out << "  groups: " << Project ().Groups ().size () << "\n";
+    out << "  undo steps: " << Project ().UndoCount () << "\n";
+}
+
+const std::vector<SessionPrintEntry>& SessionPrints ()
+{
+    static const std::vector<SessionPrintEntry> prints = {
+        {"summary", PrintSummary},
+        {"elements", PrintElements},
+        {"selection", PrintSelection},
+        {"links", PrintLinks},
+        {"groups", PrintGroups},
+        {"reports", PrintReports},
+        {"notifications", PrintNotifications},
+        {"undo", PrintUndo},
+        {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
+    };
+    return prints;
+}
+
+} // namespace host
