@@ -12,8 +12,8 @@
 namespace host {
 
 // The farthest any coordinate, offset, length or level may lie from zero, in metres
-// (the project loader takes the same bound).
-constexpr double kMaxStepCoordinate = 1e7;
+// (the project loader's own bound).
+constexpr double kMaxStepCoordinate = kMaxLength;
 
 bool WithinStepBound (double value);
 

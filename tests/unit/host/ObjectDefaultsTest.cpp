@@ -102,7 +102,7 @@ TEST_F (ObjectDefaults, ObjectsTakeTheirPartsDefaultsWhenTheLibraryIsAdded)
         ASSERT_TRUE (Play (R"({"do": "moveRoof", "roof": "R1", "by": [1, 0]},)"
                            R"({"do": "addLibrary", "file": ")" + library + R"("},)"
                            R"({"do": "printParameters", "element": "O1"}, {"do": "undo"},)"
-                           R"({"do": "printParameters", "element": "O1"})", output, error)) << error;
+                           R"({"do": "printParameters", "element": "O1"})", output, error)) << error << "\n" << output;
         const size_t first = output.find (c.printed);
         ASSERT_NE (first, std::string::npos) << output;
         EXPECT_NE (output.find (c.printed, first + 1), std::string::npos) << output;
