@@ -17,6 +17,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/ReviewSteps.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -535,6 +536,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"answerDialog", AnswerDialog},
         {"answerAlert", AnswerAlert},
         {"clickPalette", ClickPalette},
+        {"closePalette", ClosePaletteStep},
+        {"editReviewEdge", EditReviewEdgeStep},
         {"moveRoof", MoveRoofStep},
         {"reshapeRoof", ReshapeRoofStep},
         {"changeRoof", ChangeRoofStep},
@@ -568,6 +571,8 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"notifications", PrintNotifications},
         {"undo", PrintUndo},
         {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
+        {"review", PrintReview},
+        {"palettes", PrintPalettes},
     };
     return prints;
 }
