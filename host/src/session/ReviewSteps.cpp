@@ -181,6 +181,7 @@ void EditReviewEdgeStep (SessionStep& step)
     if (MakeParamHandle (params, &handle) != NoError)
         step.Fail ("the review object's parameters cannot be written");
     ProjectElement changed = *found->element;
+    changed.object.params.clear ();
     HandleToParams (handle, changed.object.params);
     FreeParamHandle (&handle);
     std::string error;

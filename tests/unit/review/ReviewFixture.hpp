@@ -55,6 +55,17 @@ inline myRoof_T North (const std::vector<short>& codes, unsigned long group, dou
     return Plane ({{10, 8, 3}, {0, 8, 3}, {0, 4 + dy, 7}, {10, 4 + dy, 7}, {10, 8, 3}}, codes, group);
 }
 
+// The run's planes become these; the last group number is the largest one.
+inline void Use (std::vector<myRoof_T> planes)
+{
+    roofs.Clear ();
+    nDummyGroup = 0;
+    for (myRoof_T& p : planes) {
+        nDummyGroup = std::max (nDummyGroup, p.dummyGroup);
+        roofs.Push (p);
+    }
+}
+
 struct Row {
     V from, to;
     int now, placed;
@@ -85,16 +96,6 @@ protected:
         FreeDummies ();
         dummy_veglegesites_folyamatban = false;
         placetest::RoofObjects::TearDown ();
-    }
-
-    static void Use (std::vector<myRoof_T> planes)
-    {
-        roofs.Clear ();
-        nDummyGroup = 0;
-        for (myRoof_T& p : planes) {
-            nDummyGroup = std::max (nDummyGroup, p.dummyGroup);
-            roofs.Push (p);
-        }
     }
 
     // Each inside an undo step, as the run and the palette's commands call them; the
@@ -193,7 +194,7 @@ protected:
         ACAPI_ELEMENT_MASK_CLEAR (mask);
         ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
         ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, level);
-        ASSERT_EQ (ACAPI_Element_Change (&element, &mask, nullptr, 0, true), NoError);
+        ASSERT_EQ (InUndoStep ([&] () { return ACAPI_Element_Change (&element, &mask, nullptr, 0, true); }), NoError);
     }
 
     // The text was shown: in the report window or in an alert.
