@@ -66,6 +66,12 @@ inline void Use (std::vector<myRoof_T> planes)
     }
 }
 
+// Two planes apart, in groups of their own: two review objects.
+inline void UseGableInGroups ()
+{
+    Use ({South ({11, 21, 41, 21, -1}, 1), North ({11, 21, 21, 21, -1}, 2, 0.5)});
+}
+
 struct Row {
     V from, to;
     int now, placed;
