@@ -52,28 +52,28 @@ void EndRun ()
 
 } // namespace
 
-GSErrCode ConfirmReview (RoofTilingCallbackData* callback, bool& ran)
+GSErrCode ConfirmReview (RoofTilingCallbackData* callback, ConfirmOutcome& outcome)
 {
-    ran = false;
+    outcome = ConfirmOutcome::NotRun;
     SuspendedGroups groups;
     if (!groups.Ok ())
         return NoError;
+    outcome = ConfirmOutcome::Done;
     if (!FinalizeDummies ()) {
         DeleteDummies ();
         GiveMessage (strres (ErrorsStrListId, ReviewFailedItem), true);
         EndRun ();
-        ran = true;
         return NoError;
     }
     long planes = 0;
     const GSErrCode err = ReplaceRoofTilings (callback, planes);
     if (err != NoError) {
-        // The undo step takes every change back; the review stays open for another try.
+        // The undo step takes every change back; the review is then discarded.
         GiveMessage_Err (strres (ErrorsStrListId, ReplacementFailedItem), err, true);
+        outcome = ConfirmOutcome::TakenBack;
         return err;
     }
     EndRun ();
-    ran = true;
     return NoError;
 }
 
@@ -93,9 +93,13 @@ short Dummy_Handler (short message, short, short item, DGUserData userData, DGMe
         case DG_MSG_CLICK:
             if (item == ConfirmItem) {
                 auto* callback = reinterpret_cast<RoofTilingCallbackData*> (userData);
-                bool ran = false;
-                ACAPI_CallUndoableCommand (GS::UniString (""), [&] () -> GSErrCode { return ConfirmReview (callback, ran); });
-                return ran ? ConfirmItem : 0;
+                ConfirmOutcome outcome = ConfirmOutcome::NotRun;
+                ACAPI_CallUndoableCommand (GS::UniString (""), [&] () -> GSErrCode { return ConfirmReview (callback, outcome); });
+                if (outcome == ConfirmOutcome::NotRun)
+                    return 0;
+                if (outcome == ConfirmOutcome::TakenBack)
+                    ACAPI_CallUndoableCommand (GS::UniString (""), [] () -> GSErrCode { return CloseReview (); });
+                return ConfirmItem;
             }
             return item == CloseBoxItem ? CloseBoxItem : 0;
         case DG_MSG_CLOSE:

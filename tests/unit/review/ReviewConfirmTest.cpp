@@ -222,3 +222,65 @@ TEST_F (Review, ConfirmationThatCannotSuspendGroupsKeepsThePaletteOpen)
 }
 
 } // namespace
+
+namespace {
+
+using namespace reviewtest;
+
+API_Guid undeletable = APINULLGuid;
+GSErrCode DeleteRefused (const GS::Array<API_Guid>& guids)
+{
+    if (guids.Contains (undeletable))
+        return APIERR_GENERAL;
+    return host::GetFunctionTable ().ACAPI_Element_Delete (guids);
+}
+
+void MakeTile (const void*, GS::Array<myRoof_T>& planes, unsigned long index)
+{
+    myRoof_T& plane = planes[static_cast<GS::UIndex> (index)];
+    Roof_GDL tile;
+    tile.pos = plane.origin;
+    API_Guid guid = APINULLGuid;
+    if (tile.CreateGDL (guid, false) == NoError)
+        plane.tileGuid = guid;
+}
+
+// A re-fitted roof whose earlier tile object cannot be deleted: the confirmation is taken
+// back whole and the review closed, so the roof keeps its one tiling.
+TEST_F (Review, ConfirmationTakenBackWhenEarlierTilesCannotGo)
+{
+    using namespace placetest;
+    LoadProject (placetest::Project (GableRoof ("RA", 0, 0, 3) + "," +
+                                         TileObject ("OTA", GableNodes, GableStat, 5, R"("position": [0, 0], "level": 3.001)"),
+                                     R"(, "links": [)" + BothWays ("RA", "OTA", 1) + "]"));
+    host::Project ().GoToStory (1);
+    Read ("RA");
+    ASSERT_EQ (roofs.GetSize (), 2u);
+    for (myRoof_T& plane : roofs) {
+        plane.dummyGroup = 1;
+        plane.selected = 1;
+    }
+    nDummyGroup = 1;
+    ASSERT_TRUE (Place ());
+    const size_t elements = host::Project ().Elements ().size ();
+    callback.placeOne = &MakeTile;
+    const short dialId = OpenPalette ();
+    undeletable = Guid ("OTA");
+    {
+        testhost::HostTablePatch failing;
+        failing.Table ().ACAPI_Element_Delete = &DeleteRefused;
+        failing.Apply ();
+        EXPECT_EQ (host::Dialogs ().ClickPalette (dialId, 1), 1);
+    }
+    EXPECT_TRUE (Shown ("The earlier tiles of a roof could not be removed"));
+    EXPECT_TRUE (host::Dialogs ().Palettes ().empty ());
+    EXPECT_TRUE (ReviewObjects ().empty ());
+    EXPECT_TRUE (Exists (Guid ("OTA")));
+    EXPECT_EQ (LinkKind (Guid ("RA"), Guid ("OTA")), 1u);
+    // Only the review object went: no new tile object stayed.
+    EXPECT_EQ (host::Project ().Elements ().size (), elements - 1);
+    EXPECT_EQ (dummies.count, 0);
+    EXPECT_TRUE (roofs.IsEmpty ());
+}
+
+} // namespace
