@@ -9,6 +9,7 @@ short DGModalDialog (GSResModule, short resID, GSResModule, DGDialCallBack dCall
     return host::Dialogs ().RunModal (resID, dCallBack, userData);
 }
 
+// 0 for a dialog the add-on's resources do not hold.
 short DGModelessInit (GSResModule, short resID, GSResModule, DGDialCallBack dCallBack, DGUserData userData, short)
 {
     return host::Dialogs ().OpenPalette (resID, dCallBack, userData);

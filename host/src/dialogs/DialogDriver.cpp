@@ -1,5 +1,7 @@
 #include "dialogs/DialogDriver.hpp"
 
+#include "resources/ResourceStore.hpp"
+
 namespace host {
 
 void DialogDriver::Reset ()
@@ -61,6 +63,8 @@ short DialogDriver::Alert (short type, const std::string& title, const std::stri
 
 short DialogDriver::OpenPalette (int resId, DGDialCallBack handler, DGUserData userData)
 {
+    if (Resources ().Find ("GDLG", resId) == nullptr)
+        return 0;
     short dialId = nextDialId++;
     palettes.push_back ({dialId, resId, handler, userData, true, {}, {}});
     if (handler != nullptr)
@@ -68,16 +72,37 @@ short DialogDriver::OpenPalette (int resId, DGDialCallBack handler, DGUserData u
     return dialId;
 }
 
-void DialogDriver::ClosePalette (short dialId)
+void DialogDriver::ClosePalette (short dialId, short item)
 {
+    Palette* palette = FindPalette (dialId);
+    if (palette == nullptr || !palette->visible)
+        return;
+    // Hidden first: the handler, and whatever it runs, sees a palette that is no longer visible.
+    palette->visible = false;
+    const DGDialCallBack handler = palette->handler;
+    const DGUserData userData = palette->userData;
+    if (handler != nullptr)
+        handler (DG_MSG_CLOSE, dialId, item, userData, 0);
     for (size_t i = 0; i < palettes.size (); ++i) {
         if (palettes[i].dialId == dialId) {
-            Palette closing = palettes[i];
             palettes.erase (palettes.begin () + static_cast<long> (i));
-            if (closing.handler != nullptr)
-                closing.handler (DG_MSG_CLOSE, dialId, 0, closing.userData, 0);
             return;
         }
+    }
+}
+
+void DialogDriver::CloseAllPalettes ()
+{
+    while (!palettes.empty ()) {
+        const short dialId = palettes.front ().dialId;
+        if (palettes.front ().visible)
+            ClosePalette (dialId, 0);
+        // A palette already closing (or one its handler left behind) goes without a message.
+        for (size_t i = 0; i < palettes.size (); ++i)
+            if (palettes[i].dialId == dialId) {
+                palettes.erase (palettes.begin () + static_cast<long> (i));
+                break;
+            }
     }
 }
 
@@ -100,9 +125,12 @@ Palette* DialogDriver::FindPaletteByRes (int resId)
 short DialogDriver::ClickPalette (short dialId, short item)
 {
     Palette* palette = FindPalette (dialId);
-    if (palette == nullptr || palette->handler == nullptr)
+    if (palette == nullptr || !palette->visible || palette->handler == nullptr)
         return 0;
-    return palette->handler (DG_MSG_CLICK, dialId, item, palette->userData, 0);
+    const short answer = palette->handler (DG_MSG_CLICK, dialId, item, palette->userData, 0);
+    if (answer != 0)
+        ClosePalette (dialId, answer);
+    return answer;
 }
 
 DialogDriver::OpenModal* DialogDriver::FindModal (short dialId)

@@ -52,11 +52,17 @@ public:
     short Alert (short type, const std::string& title, const std::string& large, const std::string& small,
                  const std::vector<std::string>& buttons);
 
+    // 0 when the resources hold no dialog of that id.
     short OpenPalette (int resId, DGDialCallBack handler, DGUserData userData);
-    void ClosePalette (short dialId);
+    // The palette is hidden, then its handler hears message 3 with `item`, then it goes.
+    void ClosePalette (short dialId, short item = 0);
+    // Closes every open palette with item 0, as the host does when the project closes.
+    void CloseAllPalettes ();
+    const std::vector<Palette>& Palettes () const { return palettes; }
     Palette* FindPalette (short dialId);
     Palette* FindPaletteByRes (int resId);
-    // A click of the user in an open palette.
+    // A click of the user in an open palette; an answer other than 0 closes it with the
+    // answer as the item (the close box is item -1).
     short ClickPalette (short dialId, short item);
 
     void SetItemText (short dialId, short item, const std::string& text);

@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "api/Notifier.hpp"
+#include "dialogs/DialogDriver.hpp"
 
 namespace host {
 
@@ -72,6 +73,10 @@ bool PlaySessionText (const std::string& text, const std::string& fileName, std:
         top.Done ();
         for (rapidjson::SizeType i = 0; i < steps.Size (); ++i)
             PlayStep (steps[i], i + 1, fileName, out);
+        // A palette still open when the session ends closes as the project closes: with
+        // item 0, before anything is printed or written.
+        AddOnCall call;
+        Dialogs ().CloseAllPalettes ();
     } catch (const LoadError& e) {
         error = e.message;
         return false;

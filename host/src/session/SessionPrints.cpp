@@ -1,5 +1,6 @@
 // What a "print" step prints, and the report window and summary that ardeno-host prints
 // at the end. A new thing to print is one entry in the table at the end plus its function.
+#include "session/ReviewSteps.hpp"
 #include "session/SessionPlayer.hpp"
 
 #include <map>
@@ -125,6 +126,8 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"notifications", PrintNotifications},
         {"undo", PrintUndo},
         {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
+        {"review", PrintReview},
+        {"palettes", PrintPalettes},
     };
     return prints;
 }

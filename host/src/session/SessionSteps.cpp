@@ -19,6 +19,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/UserOperations.hpp"
 
@@ -564,6 +565,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"answerDialog", AnswerDialog},
         {"answerAlert", AnswerAlert},
         {"clickPalette", ClickPalette},
+        {"closePalette", ClosePaletteStep},
+        {"editReviewEdge", EditReviewEdgeStep},
         {"moveRoof", MoveRoofStep},
         {"reshapeRoof", ReshapeRoofStep},
         {"changeRoof", ChangeRoofStep},

@@ -228,7 +228,8 @@ TEST_F (HostDb, AProjectWithoutBuildingMaterialsGetsOneForItsRoofs)
 }
 
 // Every project of the examples and scenarios that loads saves and loads back to the same
-// text; those that do not load are the scenarios of bad input.
+// text; those that do not load are the scenarios of bad project input (bad-*, but for
+// bad-step-*, whose projects are sound and whose sessions are not).
 TEST_F (HostDb, EveryScenarioProjectRoundTrips)
 {
     namespace fs = std::filesystem;
@@ -241,7 +242,7 @@ TEST_F (HostDb, EveryScenarioProjectRoundTrips)
             std::string text, error;
             ASSERT_TRUE (host::ReadInputFile (entry.path ().string (), text, error)) << error;
             const std::string folder = entry.path ().parent_path ().filename ().string ();
-            if (folder.rfind ("bad-", 0) == 0) {
+            if (folder.rfind ("bad-", 0) == 0 && folder.rfind ("bad-step-", 0) != 0) {
                 EXPECT_FALSE (host::LoadProjectText (text, entry.path ().string (), error)) << entry.path ();
                 continue;
             }

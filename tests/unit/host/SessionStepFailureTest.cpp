@@ -99,7 +99,9 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
     std::string message;
     };
     const std::string bound = "expected a number from -10000000 to 10000000";
-    const std::string beyond = "a coordinate, length or level beyond 10000000 m from the origin";
+    // Steps that give an element's fields have them read as a project file's are.
+    const std::string coordinates = "expected coordinates from -10000000 to 10000000 m";
+    const std::string length = "expected a length from -10000000 to 10000000 m";
     const Case cases[] = {
         {"select, unknown field", R"({"do": "select", "elements": ["R2"], "ad": true})", "field 'ad': unknown field"},
         {"select, a missing element after a good one", R"({"do": "select", "elements": ["R2", "R9"]})",
@@ -121,21 +123,21 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
          "field 'by': the move takes 'level' beyond 10000000 m from the origin"},
         {"moveRoof, not a roof", R"({"do": "moveRoof", "roof": "W1", "by": [1, 0]})", "element 'W1' is not a roof"},
         {"reshapeRoof, a corner beyond the bound", R"({"do": "reshapeRoof", "roof": "R2", "pivot": [[20, 0], [2e7, 0], [30, 6]]})",
-         "field 'pivot[1]': " + beyond},
+         "field 'pivot[1]': " + coordinates},
         {"reshapeRoof, a hole beyond the bound", R"({"do": "reshapeRoof", "roof": "R1", "holes": [[[2, 2], [2, 3], [3, -1e300]]]})",
-         "field 'holes[0][2]': " + beyond},
+         "field 'holes[0][2]': " + coordinates},
         {"reshapeRoof, unknown field", R"({"do": "reshapeRoof", "roof": "R1", "slope": 40})", "field 'slope': cannot be changed here"},
-        {"changeRoof, level beyond the bound", R"({"do": "changeRoof", "roof": "R1", "level": 1e8})", "field 'level': " + beyond},
+        {"changeRoof, level beyond the bound", R"({"do": "changeRoof", "roof": "R1", "level": 1e8})", "field 'level': " + length},
         {"changeRoof, a level height beyond the bound",
          R"({"do": "changeRoof", "roof": "R2", "levels": [{"height": 0, "angle": 30}, {"height": 5e7, "angle": 40}]})",
-         "field 'levels[1].height': " + beyond},
+         "field 'levels[1].height': " + length},
         {"changeRoof, overhang beyond the bound", R"({"do": "changeRoof", "roof": "R2", "overhang": 1e9})",
-         "field 'overhang': " + beyond},
+         "field 'overhang': " + length},
         {"deleteRoof, unknown field", R"({"do": "deleteRoof", "roof": "R1", "x": 1})", "field 'x': unknown field"},
         {"placeSkylight, unknown field", R"({"do": "placeSkylight", "roof": "R1", "position": [4, 4], "x": 1})",
          "field 'x': unknown field"},
         {"placeSkylight, position beyond the bound", R"({"do": "placeSkylight", "roof": "R1", "position": [4, 1e300]})",
-         "field 'position[1]': " + bound},
+         "field 'position': " + coordinates},
         {"placeSkylight, no width", R"({"do": "placeSkylight", "roof": "R1", "position": [4, 4], "width": 0})",
          "field 'width': expected a size above 0"},
         {"addLibrary, unknown field", R"({"do": "addLibrary", "file": "x.lib", "x": 1})", "field 'x': unknown field"},
@@ -144,7 +146,7 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
         {"placeObject, a parameter beyond the bound", R"({"do": "placeObject", "libraryPart": "Tile", "position": [1, 1], "parameters": {"A": 1e12}})",
          "field 'parameters.A': " + bound},
         {"placeObject, level beyond the bound", R"({"do": "placeObject", "libraryPart": "Tile", "position": [1, 1], "level": -1e8})",
-         "field 'level': " + beyond},
+         "field 'level': " + length},
         {"setParameters, not an object", R"({"do": "setParameters", "element": "R1", "parameters": {}})",
          "field 'element': element 'R1' is not an object"},
         {"printParameters, unknown field", R"({"do": "printParameters", "element": "R1", "x": 1})",
@@ -156,7 +158,7 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
         {"clickPoints, a bad point after a good one", R"({"do": "clickPoints", "points": [[0, 0, 0], [1, 1]]})",
          "field 'points[1]': expected a point [x, y, z]"},
         {"clickPoints, a point beyond the bound", R"({"do": "clickPoints", "points": [[0, 0, 0], [0, 0, 1e9]]})",
-         "field 'points[1][2]': " + bound},
+         "field 'points[1]': " + coordinates},
         {"cancelProcess, unknown field", R"({"do": "cancelProcess", "x": 1})", "field 'x': unknown field"},
         {"save, unknown field", R"({"do": "save", "file": ")" + never + R"(", "x": 1})", "field 'x': unknown field"},
         {"save, into a folder that does not exist", R"({"do": "save", "file": ")" + never + R"(.missing/p.json"})",

@@ -1,0 +1,30 @@
+// The edges a review object carries: every real edge of a joint group's planes once,
+// with its review code, and the walk over a plane's real edges that placing and
+// confirming share.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "ACAPinc.h"
+#include "RoofPlanes.hpp"
+
+struct ReviewEdge {
+    API_Coord3D from = {0.0, 0.0, 0.0};
+    API_Coord3D to = {0.0, 0.0, 0.0};
+    short       code = 0;   // review code
+};
+
+// Calls `visit` with (i, vertex i, vertex i + 1) for every edge i of the plane, leaving
+// out the step from a contour's closing vertex to the next contour's first (the edge
+// that starts where the contour's first vertex comes round again, within 1e-5).
+void ForEachRealEdge (const myRoof_T& plane, const std::function<void (GS::USize, const API_Coord3D&, const API_Coord3D&)>& visit);
+
+// The edges of the planes of joint group `group`, in plane, then vertex order: each once
+// (an edge equal to one already taken, in either direction, each end within 0.01 per
+// axis, is left out: the first keeps its code), with `ToDummyStatus` of its edge code.
+// Planes with fewer than two vertices give none. May throw std::bad_alloc.
+std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, unsigned long group);
+
+// The same edge, in either direction: each end within 0.01 per axis.
+bool SameEdge (const API_Coord3D& a0, const API_Coord3D& a1, const API_Coord3D& b0, const API_Coord3D& b1);
