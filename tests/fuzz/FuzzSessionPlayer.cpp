@@ -10,6 +10,7 @@
 #include <string>
 
 #include "addon/AddOn.hpp"
+#include "addon/HostReset.hpp"
 #include "api/FunctionTable.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
@@ -45,19 +46,6 @@ bool WritesFiles (const rapidjson::Value& v)
                 return true;
     }
     return false;
-}
-
-void ResetHost ()
-{
-    if (host::TheAddOn ().IsLoaded ())
-        host::TheAddOn ().Unload ();
-    host::Menus ().Clear ();
-    host::Reports ().Clear ();
-    host::Dialogs ().Reset ();
-    host::Notifications ().Reset ();
-    host::Project ().Clear ();
-    host::TheEnvironment ().Reset ();
-    host::Libraries ().Clear ();
 }
 
 // What a failed step must leave as it was.
@@ -165,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (!host::ParseJsonText (text, "", host::JsonSyntax::HandWritten, doc, error) || WritesFiles (doc))
         return 0;
 
-    ResetHost ();
+    host::ResetHost ();
     if (!host::LoadProjectText (fixedProject, ARDENO_FIXED_PROJECT, error)) {
         std::fprintf (stderr, "the fixed project does not load: %s\n", error.c_str ());
         std::abort ();
@@ -186,6 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // An id or a text of the session may itself read "nan"; only output the session did not spell is checked.
     if (!PrintsNonFinite (text))
         Check (!PrintsNonFinite (out.str ()), "the output holds a non-finite number", out.str ());
-    ResetHost ();
+    host::ResetHost ();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addon/AddOn.hpp"
+#include "addon/HostReset.hpp"
 #include "api/FunctionTable.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
@@ -30,15 +31,7 @@ bool StartAddOn (std::string& error)
 
 void ResetHost ()
 {
-    if (host::TheAddOn ().IsLoaded ())
-        host::TheAddOn ().Unload ();
-    host::Menus ().Clear ();
-    host::Reports ().Clear ();
-    host::Dialogs ().Reset ();
-    host::Notifications ().Reset ();
-    host::Project ().Clear ();
-    host::TheEnvironment ().Reset ();
-    host::Libraries ().Clear ();
+    host::ResetHost ();
 }
 
 bool LoadProject (const std::string& json, std::string& error)

@@ -15,23 +15,9 @@
 #include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
 #include "session/SessionPlayer.hpp"
+#include "TileLibraryFixture.hpp"
 
 namespace {
-
-const char* const TileLibrary = R"({
-  "name": "Test",
-  "parts": [{
-    "unId": "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}",
-    "name": "Tile",
-    "parameters": [
-      {"name": "A", "type": "Length", "value": 1.5},
-      {"name": "nodes", "type": "Length", "value": [[0, 0], [5, 0]]},
-      {"name": "fam", "type": "String", "value": "CLASSIC"},
-      {"name": "pan", "type": "Boolean", "value": true},
-      {"name": "sep", "type": "Separator"}
-    ]
-  }]
-})";
 
 std::string ProjectWith (const std::string& objectFields)
 {
@@ -45,8 +31,7 @@ protected:
     void SetUp () override
     {
         testhost::ResetHost ();
-        library = ::testing::TempDir () + "object-defaults-test-" + std::to_string (getpid ()) + ".lib";
-        std::ofstream (library) << TileLibrary;
+        library = hosttest::WriteTileLibrary ("object-defaults-test");
     }
     void TearDown () override { testhost::ResetHost (); }
 

@@ -8,34 +8,18 @@
 #include <sstream>
 
 #include "session/SessionPlayer.hpp"
+#include "TileLibraryFixture.hpp"
 
 namespace hostdb {
 
 namespace {
-
-const char* const TileLibrary = R"({
-  "name": "Test",
-  "parts": [{
-    "unId": "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}",
-    "name": "Tile",
-    "parameters": [
-      {"name": "A", "type": "Length", "value": 1.5},
-      {"name": "nodes", "type": "Length", "value": [[0, 0], [5, 0]]},
-      {"name": "fam", "type": "String", "value": "CLASSIC"},
-      {"name": "pan", "type": "Boolean", "value": true},
-      {"name": "sep", "type": "Separator"}
-    ]
-  }]
-})";
 
 class SessionLibrary : public HostDb {
 protected:
     void SetUp () override
     {
         HostDb::SetUp ();
-        // Each test runs in a process of its own, side by side with the others: one file each.
-        library = ::testing::TempDir () + "session-library-test-" + std::to_string (getpid ()) + ".lib";
-        std::ofstream (library) << TileLibrary;
+        library = hosttest::WriteTileLibrary ("session-library-test");
     }
 
     bool Play (const std::string& steps, std::string& output, std::string& error)
