@@ -48,6 +48,7 @@ bool Tiling::SetStatuses ()
 bool Tiling::FlagEdges ()
 {
     char line[512];
+    const IndexedEdges indexed (*this);     // flags change here, records do not move
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         if (poly == nullptr || poly->nVerts < 2 || Verts (i) == nullptr)
@@ -132,16 +133,16 @@ bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, u
     bool overlapOrCrossing = false;
     bool crossesItself = false;
     EdgeRel_T last {};
-    for (unsigned long d = 0; d < nPolys; ++d) {
+    for (const auto& [d, j] : EdgesNear (a, b)) {
         const TilePoly_T* other = Poly (d);
         const TileVertex_T* w = Verts (d);
         if (other == nullptr || w == nullptr || other->nVerts < 2)
             continue;
-        for (unsigned long j = 0; j + 1 < other->nVerts; ++j) {
+        {
             if (IsClosing (w, j))
                 continue;
             if (d == i && j + 2 > k)
-                break;      // own polygon: only the earlier, non-adjacent edges
+                continue;   // own polygon: only the earlier, non-adjacent edges
             EdgeRel_T r {};
             r.srcPoly = i;
             r.actPoly = d;

@@ -324,13 +324,18 @@ bool Tiling::GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRe
         return false;
     const RV_Edge3D A (sv[srcVert].pos, sv[srcVert + 1].pos);
 
-    for (unsigned long i = 0; i < nPolys; ++i) {
+    unsigned long outerOf = TileNoIndex;
+    unsigned long end = 0;
+    for (const auto& [i, j] : EdgesNear (A.a, A.b)) {
         const TileVertex_T* v = Verts (i);
         if (v == nullptr)
             continue;
-        const unsigned long end = OuterEdgeEnd (i);
-        for (unsigned long j = 0; j < end; ++j) {
-            if (i == srcPoly && j == srcVert)
+        if (i != outerOf) {
+            outerOf = i;
+            end = OuterEdgeEnd (i);
+        }
+        {
+            if (j >= end || (i == srcPoly && j == srcVert))
                 continue;
             *rel = EdgeRel_T {};
             GetEdgeRelation (A, RV_Edge3D (v[j].pos, v[j + 1].pos), rel);
@@ -381,6 +386,7 @@ bool Tiling::InsertNodes ()
             BMKillHandle (&insPoints);
     };
 
+    const IndexedEdges indexed (*this);     // nothing moves until every point is collected
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         if (poly == nullptr || poly->nVerts == 0)
