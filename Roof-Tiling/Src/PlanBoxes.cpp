@@ -28,7 +28,14 @@ bool Finite (const PlanBox& box)
     return std::isfinite (box.xMin) && std::isfinite (box.xMax) && std::isfinite (box.yMin) && std::isfinite (box.yMax);
 }
 
+bool pruning = true;
+
 } // namespace
+
+void SetPlanBoxPruning (bool on)
+{
+    pruning = on;
+}
 
 void PlanBox::Add (double x, double y)
 {
@@ -152,6 +159,11 @@ void PlanBoxIndex::Meeting (const PlanBox& query, std::vector<size_t>* ids) cons
     const bool finite = Finite (query);
     auto meets = [&] (size_t id) { return !finite || !Finite (boxes[id]) || boxes[id].Meets (query); };
     const CellRange range = Cells (query);
+    if (!pruning) {
+        for (size_t id = 0; id < boxes.size (); ++id)
+            ids->push_back (id);
+        return;
+    }
     if (!finite || range.Count () > MaxCellsPerQuery || range.Count () > static_cast<long long> (cells.size ())) {
         for (size_t id = 0; id < boxes.size (); ++id)
             if (meets (id))

@@ -28,6 +28,10 @@ double EdgeReach (double length);
 // The plan box of segment a-b, grown by its reach.
 PlanBox EdgeBox (double ax, double ay, double az, double bx, double by, double bz);
 
+// Off, every query answers every box, so the scans compare everything as they
+// would without an index: for tests that check the index changes no result.
+void SetPlanBoxPruning (bool on);
+
 // Boxes numbered 0 .. n-1 on a grid in plan. A query answers every box that meets
 // it (and maybe a few more: callers run their exact tests on the answer), in
 // ascending number, so a loop over the answer keeps the order of a loop over all.

@@ -1,6 +1,7 @@
 #include "PolygonChecker.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,18 +203,44 @@ void Tiling::GetNTotalVerts ()
 // The same polygon from another start vertex or run the other way is no duplicate.
 bool Tiling::CheckForDuplicates ()
 {
+    // Two polygons are the same when every record is; their first records then lie
+    // within the tolerance in x, so a sweep along x finds every pair.
+    struct Entry {
+        unsigned long poly;
+        double        x;
+    };
+    std::vector<Entry> entries;
+    std::vector<unsigned long> empty;
+    bool sortable = true;
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* p = Poly (i);
-        for (unsigned long j = i + 1; p != nullptr && j < nPolys; ++j) {
-            const TilePoly_T* q = Poly (j);
-            if (q == nullptr || p->nSubPolys != q->nSubPolys || p->nVerts != q->nVerts)
+        if (p == nullptr)
+            continue;
+        if (p->nVerts == 0) {
+            empty.push_back (p->nSubPolys);
+            continue;
+        }
+        const TileVertex_T* v = Verts (i);
+        if (v == nullptr)
+            continue;
+        sortable = sortable && std::isfinite (v[0].pos.x);
+        entries.push_back ({i, v[0].pos.x});
+    }
+    std::sort (empty.begin (), empty.end ());
+    if (std::adjacent_find (empty.begin (), empty.end ()) != empty.end ())
+        return false;       // two empty polygons alike
+    if (sortable)
+        std::sort (entries.begin (), entries.end (), [] (const Entry& l, const Entry& r) { return l.x < r.x; });
+    for (size_t s = 0; s < entries.size (); ++s) {
+        const TilePoly_T* p = Poly (entries[s].poly);
+        const TileVertex_T* pv = Verts (entries[s].poly);
+        for (size_t t = s + 1; t < entries.size (); ++t) {
+            if (sortable && entries[t].x - entries[s].x > NullEdgeLength)
+                break;
+            const TilePoly_T* q = Poly (entries[t].poly);
+            if (p->nSubPolys != q->nSubPolys || p->nVerts != q->nVerts)
                 continue;
-            if (p->nVerts == 0)
-                return false;
-            const TileVertex_T* pv = Verts (i);
-            const TileVertex_T* qv = Verts (j);
-            if (pv == nullptr || qv == nullptr)
-                continue;
+            const TileVertex_T* qv = Verts (entries[t].poly);
             bool same = true;
             for (unsigned long k = 0; k < p->nVerts && same; ++k)
                 same = EqPoint (pv[k].pos, qv[k].pos, NullEdgeLength);
