@@ -34,10 +34,12 @@ void Tiling::IndexEdges (bool on)
             boxes.push_back (Box (v[j].pos, v[j + 1].pos));
         }
     }
-    nearEdges = std::make_shared<const CheckerEdgeIndex> (CheckerEdgeIndex {std::move (edges), PlanBoxIndex (std::move (boxes))});
+    nearEdges = std::make_shared<const CheckerEdgeIndex> (
+        CheckerEdgeIndex {std::move (edges), PlanBoxIndex (std::move (boxes))});
 }
 
-std::vector<std::pair<unsigned long, unsigned long>> Tiling::EdgesNear (const RV_Vector3D& a, const RV_Vector3D& b) const
+std::vector<std::pair<unsigned long, unsigned long>> Tiling::EdgesNear (const RV_Vector3D& a,
+                                                                     const RV_Vector3D& b) const
 {
     std::vector<std::pair<unsigned long, unsigned long>> near;
     if (nearEdges == nullptr) {

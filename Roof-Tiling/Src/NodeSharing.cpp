@@ -192,7 +192,8 @@ bool ShareNodes (Tiling& tiling)
         // Sweep along x: only vertices closer than the bound in x can be one node.
         std::vector<size_t> byX (refs.size ());
         std::iota (byX.begin (), byX.end (), size_t (0));
-        std::sort (byX.begin (), byX.end (), [&] (size_t a, size_t b) { return pos (refs[a]).x < pos (refs[b]).x; });
+        std::sort (byX.begin (), byX.end (),
+                   [&] (size_t a, size_t b) { return pos (refs[a]).x < pos (refs[b]).x; });
         for (size_t s = 0; s < byX.size (); ++s) {
             const RV_Vector3D a = pos (refs[byX[s]]);
             for (size_t t = s + 1; t < byX.size (); ++t) {

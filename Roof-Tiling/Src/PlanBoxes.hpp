@@ -22,7 +22,8 @@ struct PlanBox {
 // How far the edge comparisons reach beyond an edge of length `length` (3D, metres):
 // the vertex tolerance of 0.01, and the angle tests' slack. An on-edge test by angles
 // reads about 0.256 degree as none, so a point up to length * 0.0023 off a long edge
-// still counts as on it; the plan test by detour allows sqrt (length * 5e-6).
+// still counts as on it (0.005 per metre is taken); the plan test by detour allows
+// about sqrt (length * 5e-6) (sqrt (length * 1e-5) is taken).
 double EdgeReach (double length);
 
 // The plan box of segment a-b, grown by its reach.
