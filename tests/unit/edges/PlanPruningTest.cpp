@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "AnalysisDriver.hpp"
+#include "EdgeFixtures.hpp"
 #include "PlanBoxes.hpp"
+#include "Sections.hpp"
+#include "EdgeClassification.hpp"
 #include "roofmodel/RoofProjects.hpp"
 
 namespace {
@@ -180,6 +183,52 @@ TEST (PlanBoxIndex, ReachGrowsWithTheEdgeLength)
     // A point 0.02 off the middle of a 20 m edge passes the on-edge angle test.
     EXPECT_GT (EdgeReach (20.0), 0.02 + 0.01);
     EXPECT_TRUE (std::isinf (EdgeReach (std::nan (""))));
+}
+
+} // namespace
+
+namespace {
+
+struct Classified {
+    bool                            ok = false;
+    std::vector<std::vector<short>> codes;
+    std::vector<size_t>             vertices;
+};
+
+// Two planes whose edges run 0.021 apart along 30 m: the angle test still reads the
+// corners of the short edge as lying on the long one, which boxes grown by 0.01 alone
+// would miss.
+class NearParallel : public edgetest::EdgeTest {
+protected:
+    Classified Classify (bool pruning);
+};
+
+Classified NearParallel::Classify (bool pruning)
+{
+    Clear ();
+    const GS::UIndex a = edgetest::AddPlane ({{{0, 0, 3}, {30, 0, 3}, {30, 4, 5}, {0, 4, 5}}});
+    const GS::UIndex b = edgetest::AddPlane ({{{16, -0.021, 3}, {14, -0.021, 3}, {14, -2, 2}, {16, -2, 2}}});
+    SetPlanBoxPruning (pruning);
+    Classified result;
+    result.ok = RoofStatusAll ();
+    WallStatusAll ();
+    SetPlanBoxPruning (true);
+    for (GS::UIndex p : {a, b}) {
+        result.codes.push_back (edgetest::Codes (p));
+        result.vertices.push_back (edgetest::Vertices (p).size ());
+    }
+    Clear ();
+    return result;
+}
+
+TEST_F (NearParallel, EdgesFartherApartThanTheVertexToleranceStillMeetOnLongEdges)
+{
+    const Classified full = Classify (false);
+    const Classified pruned = Classify (true);
+    EXPECT_EQ (pruned.ok, full.ok);
+    EXPECT_EQ (pruned.codes, full.codes);
+    EXPECT_EQ (pruned.vertices, full.vertices);
+    EXPECT_GT (full.vertices[0], 5u);      // the short edge's corners went into the long one
 }
 
 } // namespace
