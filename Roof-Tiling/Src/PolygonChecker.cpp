@@ -361,37 +361,35 @@ bool Tiling::GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRe
             outerOf = i;
             end = OuterEdgeEnd (i);
         }
-        {
-            if (j >= end || (i == srcPoly && j == srcVert))
-                continue;
-            *rel = EdgeRel_T {};
-            GetEdgeRelation (A, RV_Edge3D (v[j].pos, v[j + 1].pos), rel);
-            if (rel->insPointn <= 0)
-                continue;
+        if (j >= end || (i == srcPoly && j == srcVert))
+            continue;
+        *rel = EdgeRel_T {};
+        GetEdgeRelation (A, RV_Edge3D (v[j].pos, v[j + 1].pos), rel);
+        if (rel->insPointn <= 0)
+            continue;
 
-            rel->actPoly = i;
-            rel->actVert = j;
-            rel->srcPoly = srcPoly;
-            const bool fromOrigin = A.a == RV_Vector3D ();
-            char line[MessageSize];
+        rel->actPoly = i;
+        rel->actVert = j;
+        rel->srcPoly = srcPoly;
+        const bool fromOrigin = A.a == RV_Vector3D ();
+        char line[MessageSize];
+        if (fromOrigin) {
+            FormatLine (line, "AOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
+                        srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
+                        static_cast<unsigned> (rel->insPointn));
+            td_DbgAlert (line);
+        }
+        td_DbgPutPoint (rel->insPoint1, InsertedNodeMarkerPen);
+        if (rel->insPointn == 2) {
+            td_DbgPutPoint (rel->insPoint2, InsertedNodeMarkerPen);
             if (fromOrigin) {
-                FormatLine (line, "AOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
+                FormatLine (line, "BOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
                             srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
                             static_cast<unsigned> (rel->insPointn));
                 td_DbgAlert (line);
             }
-            td_DbgPutPoint (rel->insPoint1, InsertedNodeMarkerPen);
-            if (rel->insPointn == 2) {
-                td_DbgPutPoint (rel->insPoint2, InsertedNodeMarkerPen);
-                if (fromOrigin) {
-                    FormatLine (line, "BOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
-                                srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
-                                static_cast<unsigned> (rel->insPointn));
-                    td_DbgAlert (line);
-                }
-            }
-            return true;
         }
+        return true;
     }
     *rel = EdgeRel_T {};    // nothing to insert: not a failure
     return true;
