@@ -219,9 +219,12 @@ EdgeCodes ClassifyEdge (const TileVertex_T& edge, const RV_Vector3D& nA, const R
 
 bool RoofStatusAll ()
 {
-    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-        if (roofs[p].selected == 1)
-            RoofFindJoint (p);
+    {
+        const PlaneJointScope nearOnly;
+        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+            if (roofs[p].selected == 1)
+                RoofFindJoint (p);
+        }
     }
 
     std::vector<GS::UIndex> planeOf;

@@ -48,6 +48,7 @@ bool Tiling::SetStatuses ()
 bool Tiling::FlagEdges ()
 {
     char line[512];
+    const IndexedEdges indexed (*this);     // flags change here, records do not move
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         if (poly == nullptr || poly->nVerts < 2 || Verts (i) == nullptr)
@@ -100,7 +101,8 @@ bool Tiling::FlagEdges ()
 }
 
 // Compares edge k of polygon i with every edge of the other polygons and with the
-// earlier, non-adjacent edges of its own, and decides only after the whole scan. It
+// earlier, non-adjacent edges of its own (those out of reach in plan relate to it in
+// no way and are skipped), and decides only after the whole scan. It
 // scans to the end rather than stopping at the first overlap or crossing, so an edge
 // that more than one other edge repeats is found shared by three or more planes
 // whatever order the polygons come in, and an edge crossed by one plane still finds
@@ -132,41 +134,39 @@ bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, u
     bool overlapOrCrossing = false;
     bool crossesItself = false;
     EdgeRel_T last {};
-    for (unsigned long d = 0; d < nPolys; ++d) {
+    for (const auto& [d, j] : EdgesNear (a, b)) {
         const TilePoly_T* other = Poly (d);
         const TileVertex_T* w = Verts (d);
         if (other == nullptr || w == nullptr || other->nVerts < 2)
             continue;
-        for (unsigned long j = 0; j + 1 < other->nVerts; ++j) {
-            if (IsClosing (w, j))
-                continue;
-            if (d == i && j + 2 > k)
-                break;      // own polygon: only the earlier, non-adjacent edges
-            EdgeRel_T r {};
-            r.srcPoly = i;
-            r.actPoly = d;
-            GetEdgeRelation (A, RV_Edge3D (w[j].pos, w[j + 1].pos), &r);
-            last = r;
-            switch (r.relation) {
-                case EdgeRel_Reversed:
-                case EdgeRel_Same:
-                    if (++sameCount == 1) {
-                        samePoly = d;
-                        sameEdge = j;
-                    }
-                    break;
-                case EdgeRel_BothInside:
-                case EdgeRel_OneInside:
-                    overlapOrCrossing = true;
-                    break;
-                case EdgeRel_Cross:
-                    overlapOrCrossing = true;
-                    if (d == i)
-                        crossesItself = true;
-                    break;
-                default:
-                    break;
-            }
+        if (IsClosing (w, j))
+            continue;
+        if (d == i && j + 2 > k)
+            continue;   // own polygon: only the earlier, non-adjacent edges
+        EdgeRel_T r {};
+        r.srcPoly = i;
+        r.actPoly = d;
+        GetEdgeRelation (A, RV_Edge3D (w[j].pos, w[j + 1].pos), &r);
+        last = r;
+        switch (r.relation) {
+            case EdgeRel_Reversed:
+            case EdgeRel_Same:
+                if (++sameCount == 1) {
+                    samePoly = d;
+                    sameEdge = j;
+                }
+                break;
+            case EdgeRel_BothInside:
+            case EdgeRel_OneInside:
+                overlapOrCrossing = true;
+                break;
+            case EdgeRel_Cross:
+                overlapOrCrossing = true;
+                if (d == i)
+                    crossesItself = true;
+                break;
+            default:
+                break;
         }
     }
 

@@ -21,6 +21,20 @@ size_t Root (std::vector<size_t>& parent, size_t i)
     return i;
 }
 
+// Plan coordinates beyond this (metres) do not fit the node grid's cell numbers.
+constexpr double MaxGridCoordinate = 1e12;
+
+// Cell of an entry of the sorted list, or a cell itself.
+std::pair<long long, long long> Cell (const std::vector<std::pair<long long, long long>>& cells, size_t k)
+{
+    return cells[k];
+}
+std::pair<long long, long long> Cell (const std::vector<std::pair<long long, long long>>&,
+                                      const std::pair<long long, long long>& c)
+{
+    return c;
+}
+
 bool IsNullEdge (const RV_Vector3D& p, const RV_Vector3D& q)
 {
     return (q - p).IsNull (RoofTol::SharedNode);
@@ -134,20 +148,60 @@ bool ShareNodes (Tiling& tiling)
     }
     const auto pos = [&tiling] (const VertexRef& ref) -> RV_Vector3D& { return tiling.Verts (ref.poly)[ref.record].pos; };
 
-    // Sweep along x: only vertices closer than the bound in x can be one node.
-    std::vector<size_t> byX (refs.size ());
-    std::iota (byX.begin (), byX.end (), size_t (0));
-    std::sort (byX.begin (), byX.end (), [&] (size_t a, size_t b) { return pos (refs[a]).x < pos (refs[b]).x; });
     std::vector<size_t> parent (refs.size ());
     std::iota (parent.begin (), parent.end (), size_t (0));
-    for (size_t s = 0; s < byX.size (); ++s) {
-        const RV_Vector3D a = pos (refs[byX[s]]);
-        for (size_t t = s + 1; t < byX.size (); ++t) {
-            const RV_Vector3D b = pos (refs[byX[t]]);
-            if (!(b.x - a.x < RoofTol::SharedNode))
-                break;
-            if ((b - a).IsNull (RoofTol::SharedNode))
-                parent[Root (parent, byX[t])] = Root (parent, byX[s]);
+    auto join = [&] (size_t s, size_t t) {
+        if ((pos (refs[t]) - pos (refs[s])).IsNull (RoofTol::SharedNode))
+            parent[Root (parent, t)] = Root (parent, s);
+    };
+    // Vertices closer than the bound lie in the same or in neighbouring cells of a
+    // plan grid of that size. Which pairs join does not depend on the order they
+    // are met in, so the nodes are those of comparing every pair.
+    bool gridded = true;
+    for (const VertexRef& ref : refs) {
+        const RV_Vector3D& p = pos (ref);
+        gridded = gridded && std::fabs (p.x) < MaxGridCoordinate && std::fabs (p.y) < MaxGridCoordinate;
+    }
+    if (gridded) {
+        auto cellOf = [&] (size_t k) {
+            const RV_Vector3D& p = pos (refs[k]);
+            return std::make_pair (static_cast<long long> (std::floor (p.x / RoofTol::SharedNode)),
+                                   static_cast<long long> (std::floor (p.y / RoofTol::SharedNode)));
+        };
+        std::vector<size_t> byCell (refs.size ());
+        std::iota (byCell.begin (), byCell.end (), size_t (0));
+        std::vector<std::pair<long long, long long>> cell (refs.size ());
+        for (size_t k = 0; k < refs.size (); ++k)
+            cell[k] = cellOf (k);
+        std::sort (byCell.begin (), byCell.end (), [&] (size_t a, size_t b) { return cell[a] < cell[b]; });
+        auto range = [&] (std::pair<long long, long long> c) {
+            return std::equal_range (byCell.begin (), byCell.end (), c,
+                                     [&] (const auto& l, const auto& r) { return Cell (cell, l) < Cell (cell, r); });
+        };
+        for (size_t s = 0; s < refs.size (); ++s) {
+            for (long long dx = -1; dx <= 1; ++dx) {
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    const auto [from, to] = range ({cell[s].first + dx, cell[s].second + dy});
+                    for (auto t = from; t != to; ++t)
+                        if (*t > s)
+                            join (s, *t);
+                }
+            }
+        }
+    } else {
+        // Sweep along x: only vertices closer than the bound in x can be one node.
+        std::vector<size_t> byX (refs.size ());
+        std::iota (byX.begin (), byX.end (), size_t (0));
+        std::sort (byX.begin (), byX.end (),
+                   [&] (size_t a, size_t b) { return pos (refs[a]).x < pos (refs[b]).x; });
+        for (size_t s = 0; s < byX.size (); ++s) {
+            const RV_Vector3D a = pos (refs[byX[s]]);
+            for (size_t t = s + 1; t < byX.size (); ++t) {
+                const RV_Vector3D b = pos (refs[byX[t]]);
+                if (!(b.x - a.x < RoofTol::SharedNode))
+                    break;
+                join (byX[s], byX[t]);
+            }
         }
     }
 

@@ -2,8 +2,77 @@
 
 #include <vector>
 
+#include "PlanBoxes.hpp"
 #include "RoofGeometry.hpp"
 #include "RoofPlanes.hpp"
+
+struct PlaneJointScope::Index {
+    GS::USize    planes;
+    PlanBoxIndex boxes;
+};
+
+namespace {
+
+PlaneJointScope::Index* runningJoints = nullptr;
+
+PlanBox SegmentBox (const API_Coord3D& a, const API_Coord3D& b)
+{
+    return EdgeBox (a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+// Every edge of the plane with the reach of the comparisons, closings included.
+PlanBox PlaneBox (const myRoof_T& plane)
+{
+    PlanBox box;
+    const GS::UIndex n = plane.vertices.GetSize ();
+    for (GS::UIndex i = 0; i + 1 < n; ++i)
+        box.Add (SegmentBox (plane.vertices[i], plane.vertices[i + 1]));
+    if (n == 1)
+        box.Add (SegmentBox (plane.vertices[0], plane.vertices[0]));
+    return box;
+}
+
+std::vector<PlanBox> PlaneBoxes ()
+{
+    std::vector<PlanBox> boxes;
+    for (const myRoof_T& plane : roofs)
+        boxes.push_back (PlaneBox (plane));
+    return boxes;
+}
+
+const PlaneJointScope::Index* CurrentIndex ()
+{
+    return runningJoints != nullptr && runningJoints->planes == roofs.GetSize () ? runningJoints : nullptr;
+}
+
+// The planes to compare edge a-b of a plane with, ascending.
+std::vector<GS::UIndex> PlanesNear (const API_Coord3D& a, const API_Coord3D& b)
+{
+    std::vector<GS::UIndex> planes;
+    const PlaneJointScope::Index* index = CurrentIndex ();
+    if (index == nullptr) {
+        for (GS::UIndex k = 0; k < roofs.GetSize (); ++k)
+            planes.push_back (k);
+        return planes;
+    }
+    std::vector<size_t> ids;
+    index->boxes.Meeting (SegmentBox (a, b), &ids);
+    planes.assign (ids.begin (), ids.end ());
+    return planes;
+}
+
+} // namespace
+
+PlaneJointScope::PlaneJointScope () : index (new Index {roofs.GetSize (), PlanBoxIndex (PlaneBoxes ())})
+{
+    runningJoints = index.get ();
+}
+
+PlaneJointScope::~PlaneJointScope ()
+{
+    if (runningJoints == index.get ())
+        runningJoints = nullptr;
+}
 
 std::vector<bool> ClosingVertices (const myRoof_T& plane)
 {
@@ -106,6 +175,11 @@ void SplitEdge (unsigned int p, GS::UIndex i, API_Coord3D q)
 
     InsertRoofPoint (p, i + 1);
     plane.vertices[i + 1] = q;
+    if (runningJoints != nullptr && runningJoints->planes == roofs.GetSize ()) {
+        PlanBox grown = SegmentBox (a, q);
+        grown.Add (SegmentBox (q, b));
+        runningJoints->boxes.Widen (p, grown);
+    }
     if (unfolded)
         plane.poly2D[i + 1] = API_Coord {pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y)};
     if (plane.status.GetSize () > i + 1)
@@ -134,7 +208,7 @@ void MergeGroups (unsigned int p, GS::UIndex k)
 // Compares edge i of plane p with every edge of every other plane; true when it split the edge.
 bool ExamineEdge (unsigned int p, GS::UIndex i)
 {
-    for (GS::UIndex k = 0; k < roofs.GetSize (); ++k) {
+    for (GS::UIndex k : PlanesNear (roofs[p].vertices[i], roofs[p].vertices[i + 1])) {
         if (k == p)
             continue;
         const myRoof_T& other = roofs[k];

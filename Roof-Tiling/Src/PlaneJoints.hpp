@@ -2,6 +2,7 @@
 // stretch, and planes that meet form one joint group (one review object each).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "RoofPlanes.hpp"
@@ -10,6 +11,22 @@
 // collinear edge lies inside them, and puts the plane and every plane it shares
 // an edge with into one joint group. An index out of range does nothing.
 void RoofFindJoint (unsigned int plane);
+
+// While one lives, RoofFindJoint compares an edge only with the planes whose plan
+// box reaches it, instead of with every plane: for joining all planes in a row.
+// The planes may change only through RoofFindJoint meanwhile.
+class PlaneJointScope {
+public:
+    PlaneJointScope ();
+    ~PlaneJointScope ();
+    PlaneJointScope (const PlaneJointScope&) = delete;
+    PlaneJointScope& operator= (const PlaneJointScope&) = delete;
+
+    struct Index;
+
+private:
+    std::unique_ptr<Index> index;
+};
 
 // Edge b of plane a and edge d of plane c have the same two end points, either
 // way round. Plane and vertex indices wrap; false when there is no such edge.

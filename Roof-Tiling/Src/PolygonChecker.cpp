@@ -1,6 +1,7 @@
 #include "PolygonChecker.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,18 +203,44 @@ void Tiling::GetNTotalVerts ()
 // The same polygon from another start vertex or run the other way is no duplicate.
 bool Tiling::CheckForDuplicates ()
 {
+    // Two polygons are the same when every record is; their first records then lie
+    // within the tolerance in x, so a sweep along x finds every pair.
+    struct Entry {
+        unsigned long poly;
+        double        x;
+    };
+    std::vector<Entry> entries;
+    std::vector<unsigned long> empty;
+    bool sortable = true;
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* p = Poly (i);
-        for (unsigned long j = i + 1; p != nullptr && j < nPolys; ++j) {
-            const TilePoly_T* q = Poly (j);
-            if (q == nullptr || p->nSubPolys != q->nSubPolys || p->nVerts != q->nVerts)
+        if (p == nullptr)
+            continue;
+        if (p->nVerts == 0) {
+            empty.push_back (p->nSubPolys);
+            continue;
+        }
+        const TileVertex_T* v = Verts (i);
+        if (v == nullptr)
+            continue;
+        sortable = sortable && std::isfinite (v[0].pos.x);
+        entries.push_back ({i, v[0].pos.x});
+    }
+    std::sort (empty.begin (), empty.end ());
+    if (std::adjacent_find (empty.begin (), empty.end ()) != empty.end ())
+        return false;       // two empty polygons alike
+    if (sortable)
+        std::sort (entries.begin (), entries.end (), [] (const Entry& l, const Entry& r) { return l.x < r.x; });
+    for (size_t s = 0; s < entries.size (); ++s) {
+        const TilePoly_T* p = Poly (entries[s].poly);
+        const TileVertex_T* pv = Verts (entries[s].poly);
+        for (size_t t = s + 1; t < entries.size (); ++t) {
+            if (sortable && entries[t].x - entries[s].x > NullEdgeLength)
+                break;
+            const TilePoly_T* q = Poly (entries[t].poly);
+            if (p->nSubPolys != q->nSubPolys || p->nVerts != q->nVerts)
                 continue;
-            if (p->nVerts == 0)
-                return false;
-            const TileVertex_T* pv = Verts (i);
-            const TileVertex_T* qv = Verts (j);
-            if (pv == nullptr || qv == nullptr)
-                continue;
+            const TileVertex_T* qv = Verts (entries[t].poly);
             bool same = true;
             for (unsigned long k = 0; k < p->nVerts && same; ++k)
                 same = EqPoint (pv[k].pos, qv[k].pos, NullEdgeLength);
@@ -324,42 +351,45 @@ bool Tiling::GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRe
         return false;
     const RV_Edge3D A (sv[srcVert].pos, sv[srcVert + 1].pos);
 
-    for (unsigned long i = 0; i < nPolys; ++i) {
+    unsigned long outerOf = TileNoIndex;
+    unsigned long end = 0;
+    for (const auto& [i, j] : EdgesNear (A.a, A.b)) {
         const TileVertex_T* v = Verts (i);
         if (v == nullptr)
             continue;
-        const unsigned long end = OuterEdgeEnd (i);
-        for (unsigned long j = 0; j < end; ++j) {
-            if (i == srcPoly && j == srcVert)
-                continue;
-            *rel = EdgeRel_T {};
-            GetEdgeRelation (A, RV_Edge3D (v[j].pos, v[j + 1].pos), rel);
-            if (rel->insPointn <= 0)
-                continue;
+        if (i != outerOf) {
+            outerOf = i;
+            end = OuterEdgeEnd (i);
+        }
+        if (j >= end || (i == srcPoly && j == srcVert))
+            continue;
+        *rel = EdgeRel_T {};
+        GetEdgeRelation (A, RV_Edge3D (v[j].pos, v[j + 1].pos), rel);
+        if (rel->insPointn <= 0)
+            continue;
 
-            rel->actPoly = i;
-            rel->actVert = j;
-            rel->srcPoly = srcPoly;
-            const bool fromOrigin = A.a == RV_Vector3D ();
-            char line[MessageSize];
+        rel->actPoly = i;
+        rel->actVert = j;
+        rel->srcPoly = srcPoly;
+        const bool fromOrigin = A.a == RV_Vector3D ();
+        char line[MessageSize];
+        if (fromOrigin) {
+            FormatLine (line, "AOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
+                        srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
+                        static_cast<unsigned> (rel->insPointn));
+            td_DbgAlert (line);
+        }
+        td_DbgPutPoint (rel->insPoint1, InsertedNodeMarkerPen);
+        if (rel->insPointn == 2) {
+            td_DbgPutPoint (rel->insPoint2, InsertedNodeMarkerPen);
             if (fromOrigin) {
-                FormatLine (line, "AOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
+                FormatLine (line, "BOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
                             srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
                             static_cast<unsigned> (rel->insPointn));
                 td_DbgAlert (line);
             }
-            td_DbgPutPoint (rel->insPoint1, InsertedNodeMarkerPen);
-            if (rel->insPointn == 2) {
-                td_DbgPutPoint (rel->insPoint2, InsertedNodeMarkerPen);
-                if (fromOrigin) {
-                    FormatLine (line, "BOrigo in srcPoly:%u, srcVert:%u, actPoly:%u, actVert:%u, insPointn:%u",
-                                srcPoly, srcVert, static_cast<unsigned> (i), static_cast<unsigned> (j),
-                                static_cast<unsigned> (rel->insPointn));
-                    td_DbgAlert (line);
-                }
-            }
-            return true;
         }
+        return true;
     }
     *rel = EdgeRel_T {};    // nothing to insert: not a failure
     return true;
@@ -381,6 +411,7 @@ bool Tiling::InsertNodes ()
             BMKillHandle (&insPoints);
     };
 
+    const IndexedEdges indexed (*this);     // nothing moves until every point is collected
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         if (poly == nullptr || poly->nVerts == 0)

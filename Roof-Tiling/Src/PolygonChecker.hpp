@@ -10,6 +10,10 @@
 #pragma once
 
 #include "GSRoot.hpp"
+
+#include <memory>
+#include <utility>
+#include <vector>
 #include "EdgeFlags.hpp"
 #include "EdgeRelations.hpp"
 #include "RoofGeometry.hpp"
@@ -57,6 +61,8 @@ struct TilePoly_T {
     int           orderChecked;
     double        area;             // net area, outer contour less the holes
 };
+
+struct CheckerEdgeIndex;
 
 class Tiling {
 public:
@@ -157,6 +163,26 @@ private:
     void FreeOwnPolys (bool withMessages);
 
     bool ownsPolys = false;
+
+    // While set (during InsertNodes and FlagEdges, when no record moves), the edge
+    // scans look only at the edges whose plan box reaches the edge in hand.
+    std::shared_ptr<const CheckerEdgeIndex> nearEdges;
+    // Indexes the edges as they are now (on) or drops the index (off).
+    void IndexEdges (bool on);
+    // Indexes the edges for its lifetime.
+    class IndexedEdges {
+    public:
+        explicit IndexedEdges (Tiling& t) : tiling (t) { tiling.IndexEdges (true); }
+        ~IndexedEdges () { tiling.IndexEdges (false); }
+        IndexedEdges (const IndexedEdges&) = delete;
+        IndexedEdges& operator= (const IndexedEdges&) = delete;
+
+    private:
+        Tiling& tiling;
+    };
+    // Edges (polygon, record) that may relate to edge a-b, ascending; every edge
+    // with a following record when no index is set.
+    std::vector<std::pair<unsigned long, unsigned long>> EdgesNear (const RV_Vector3D& a, const RV_Vector3D& b) const;
 
     // Index of the first closing record of polygon i, or the last record when the
     // polygon has none: the outer contour's edges start below it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EdgeClassification.hpp"
+#include "PlanBoxes.hpp"
 #include "RoofGeometry.hpp"
 #include "RoofPlanes.hpp"
 
@@ -183,6 +184,62 @@ API_Coord Crossing (const API_Coord3D& a, const API_Coord3D& b, double z)
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 
+// The plan index of the sections of the pass that runs; null outside a pass.
+struct SectionIndex {
+    const MySections* list = nullptr;
+    GSHandle          handle = nullptr;
+    unsigned long     count = 0;
+    PlanBoxIndex      index;
+};
+const SectionIndex* runningIndex = nullptr;
+
+PlanBox SectionBox (const MySection& section)
+{
+    return EdgeBox (section.begin.x, section.begin.y, 0.0, section.end.x, section.end.y, 0.0);
+}
+
+// Sets up the index of a pass's sections and takes it down again on every path.
+class IndexedPass {
+public:
+    explicit IndexedPass (const MySections& list) : own {&list, list.sections, list.count, PlanBoxIndex (Boxes (list))}
+    {
+        runningIndex = &own;
+    }
+    ~IndexedPass () { runningIndex = nullptr; }
+    IndexedPass (const IndexedPass&) = delete;
+    IndexedPass& operator= (const IndexedPass&) = delete;
+
+private:
+    static std::vector<PlanBox> Boxes (const MySections& list)
+    {
+        std::vector<PlanBox> boxes;
+        for (unsigned long k = 0; k < list.count; ++k)
+            boxes.push_back (SectionBox (SectionAt (list, k)));
+        return boxes;
+    }
+    SectionIndex own;
+};
+
+// The sections of the list that may touch edge j of plane p, in list order: those
+// whose plan box meets the edge's, or all of them outside an indexed pass. A split
+// only shortens the edge, so the answer holds for all its pieces.
+std::vector<unsigned long> SectionsNear (const MySections& list, unsigned int p, unsigned int j)
+{
+    std::vector<unsigned long> ks;
+    const SectionIndex* idx = runningIndex;
+    if (idx != nullptr && idx->list == &list && idx->handle == list.sections && idx->count == list.count) {
+        const API_Coord3D a = roofs[p].vertices[j];
+        const API_Coord3D b = roofs[p].vertices[NextVertex (roofs[p], j)];
+        std::vector<size_t> ids;
+        idx->index.Meeting (EdgeBox (a.x, a.y, a.z, b.x, b.y, b.z), &ids);
+        ks.assign (ids.begin (), ids.end ());
+        return ks;
+    }
+    for (unsigned long k = 0; k < list.count; ++k)
+        ks.push_back (k);
+    return ks;
+}
+
 using PassStep = void (*) (unsigned int, unsigned int);
 
 // One step over every edge of every plane. Splits add edges after the edge split;
@@ -214,10 +271,12 @@ bool RunStep (PassStep step, unsigned long sections, const char* pass)
     return true;
 }
 
-unsigned long RunPass (PassStep find, PassStep status, unsigned long sections, const char* pass)
+unsigned long RunPass (PassStep find, PassStep status, const MySections& list, const char* pass)
 {
     if (roofs.IsEmpty ())
         return 0;
+    const IndexedPass indexed (list);
+    const unsigned long sections = list.count;
     for (PassStep step : {find, status}) {
         if (!RunStep (step, sections, pass))
             return SectionPassAborted;
@@ -271,19 +330,19 @@ const MySection& SectionAt (const MySections& list, unsigned long k)
 
 unsigned long WallStatusAll ()
 {
-    return RunPass (WallFindJoint, WallStatusOne, wallSections.count, "Wall");
+    return RunPass (WallFindJoint, WallStatusOne, wallSections, "Wall");
 }
 
 unsigned long HatchStatusAll ()
 {
-    return RunPass (HatchFindJoint, HatchStatusOne, hatchSections.count, "Fill");
+    return RunPass (HatchFindJoint, HatchStatusOne, hatchSections, "Fill");
 }
 
 void WallFindJoint (unsigned int p, unsigned int j)
 {
     if (!ValidEdge (p, j))
         return;
-    for (unsigned long k = 0; k < wallSections.count; ++k) {
+    for (unsigned long k : SectionsNear (wallSections, p, j)) {
         const MySection& section = SectionAt (wallSections, k);
         const API_Coord3D a = roofs[p].vertices[j];
         const API_Coord3D b = roofs[p].vertices[NextVertex (roofs[p], j)];
@@ -297,7 +356,7 @@ void HatchFindJoint (unsigned int p, unsigned int j)
 {
     if (!ValidEdge (p, j))
         return;
-    for (unsigned long k = 0; k < hatchSections.count; ++k) {
+    for (unsigned long k : SectionsNear (hatchSections, p, j)) {
         const MySection& section = SectionAt (hatchSections, k);
         const API_Coord3D a = roofs[p].vertices[j];
         const API_Coord3D b = roofs[p].vertices[NextVertex (roofs[p], j)];
@@ -317,7 +376,7 @@ void WallStatusOne (unsigned int p, unsigned int j)
 {
     if (!ValidEdge (p, j))
         return;
-    for (unsigned long k = 0; k < wallSections.count; ++k) {
+    for (unsigned long k : SectionsNear (wallSections, p, j)) {
         const MySection& section = SectionAt (wallSections, k);
         const double zb = section.bottom;
         const double zt = section.top;
@@ -363,7 +422,7 @@ void HatchStatusOne (unsigned int p, unsigned int j)
 {
     if (!ValidEdge (p, j))
         return;
-    for (unsigned long k = 0; k < hatchSections.count; ++k) {
+    for (unsigned long k : SectionsNear (hatchSections, p, j)) {
         const MySection& section = SectionAt (hatchSections, k);
         const API_Coord3D a = roofs[p].vertices[j];
         const API_Coord3D b = roofs[p].vertices[NextVertex (roofs[p], j)];

@@ -1,0 +1,208 @@
+// The edge analysis of a tiling run, from the selection to classified edges, on rows
+// of houses: 10 x 8 m, 2 m apart, hip roofs of four planes and gables of two
+// single-plane roofs taking turns, four walls each, all selected. The 3D models of
+// the roofs are built afresh in every run, as after opening a project.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ACAPinc.h"
+#include "AnalysisDriver.hpp"
+#include "RoofPlanes.hpp"
+#include "api/FunctionTable.hpp"
+#include "model3d/ProjectModel.hpp"
+#include "project/Project.hpp"
+#include "resources/ResourceStore.hpp"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Slope = Pi / 6.0;
+constexpr int HousesPerRow = 20;
+
+API_Guid Guid (int n)
+{
+    char text[40];
+    std::snprintf (text, sizeof text, "00000000-0000-0000-0000-%012d", n);
+    return APIGuidFromString (text);
+}
+
+host::Polygon Rectangle (double x0, double y0, double x1, double y1)
+{
+    host::Polygon p;
+    p.contours.push_back ({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return p;
+}
+
+host::ProjectElement Roof (int n, const host::Polygon& outline)
+{
+    host::ProjectElement e;
+    e.guid = Guid (n);
+    e.type = API_RoofID;
+    e.fileId = "R" + std::to_string (n);
+    e.roof.roofClass = host::PlaneRoof;
+    e.roof.structure = host::BasicStructure;
+    e.roof.buildingMaterial = 1;
+    e.roof.thickness = 0.3;
+    e.roof.level = 3.0;
+    e.roof.posSign = true;
+    e.roof.angle = Slope;
+    e.roof.outline = outline;
+    return e;
+}
+
+// A single-plane roof rising from the pivot line begin-end to its left.
+host::ProjectElement GableHalf (int n, const host::Polygon& outline, host::Point2 begin, host::Point2 end)
+{
+    host::ProjectElement e = Roof (n, outline);
+    e.roof.baseLine[0] = begin;
+    e.roof.baseLine[1] = end;
+    return e;
+}
+
+host::ProjectElement HipRoof (int n, const host::Polygon& pivot)
+{
+    host::ProjectElement e = Roof (n, pivot);
+    e.roof.roofClass = host::PolyRoof;
+    e.roof.pivot = pivot;
+    e.roof.levels = {{0.0, Slope}};
+    return e;
+}
+
+host::ProjectElement Wall (int n, const host::Polygon& outline)
+{
+    host::ProjectElement e;
+    e.guid = Guid (n);
+    e.type = API_WallID;
+    e.fileId = "W" + std::to_string (n);
+    e.wall.buildingMaterial = 2;
+    e.wall.outline = outline;
+    e.wall.begin = outline.contours[0][0];
+    e.wall.end = outline.contours[0][1];
+    e.wall.height = 3.0;
+    return e;
+}
+
+// Houses until the roofs have at least `planes` planes; the selection holds everything.
+host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
+{
+    host::ProjectState state;
+    host::Story ground;
+    ground.name = "Ground Floor";
+    state.stories.push_back (ground);
+    host::Layer layer;
+    layer.index = 1;
+    layer.name = "Default Layer";
+    state.attributes.layers.Put (layer);
+    for (int i = 1; i <= 2; ++i) {
+        host::SurfaceMaterial s;
+        s.index = i;
+        s.name = i == 1 ? "Roof Tiles" : "Plaster";
+        state.attributes.surfaces.Put (s);
+        host::BuildingMaterial b;
+        b.index = i;
+        b.name = s.name;
+        b.surface = i;
+        state.attributes.buildingMaterials.Put (b);
+    }
+    int n = 0;
+    for (int house = 0, count = 0; count < planes; ++house) {
+        const double x0 = 12.0 * (house % HousesPerRow);
+        const double y0 = 10.0 * (house / HousesPerRow);
+        const double x1 = x0 + 10.0;
+        const double y1 = y0 + 8.0;
+        const double ym = y0 + 4.0;
+        if (house % 2 == 0) {
+            state.elements.push_back (HipRoof (++n, Rectangle (x0, y0, x1, y1)));
+            count += 4;
+        } else {
+            state.elements.push_back (GableHalf (++n, Rectangle (x0, y0, x1, ym), {x0, y0}, {x1, y0}));
+            state.elements.push_back (GableHalf (++n, Rectangle (x0, ym, x1, y1), {x1, y1}, {x0, y1}));
+            count += 2;
+        }
+        const double t = 0.3;
+        state.elements.push_back (Wall (++n, Rectangle (x0, y0, x1, y0 + t)));
+        state.elements.push_back (Wall (++n, Rectangle (x1 - t, y0 + t, x1, y1 - t)));
+        state.elements.push_back (Wall (++n, Rectangle (x0, y1 - t, x1, y1)));
+        state.elements.push_back (Wall (++n, Rectangle (x0, y0 + t, x0 + t, y1 - t)));
+    }
+    for (const host::ProjectElement& e : state.elements)
+        selection->push_back (e.guid);
+    return state;
+}
+
+void UseHouses (int planes)
+{
+    SetImportedFuncAddrs (&host::GetFunctionTable ());
+    std::string error;
+    host::Resources ().Clear ();
+    host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error);
+    std::vector<API_Guid> selection;
+    host::ProjectState state = Houses (planes, &selection);
+    host::Project ().Clear ();
+    host::Project ().Adopt (std::move (state), selection, 0, false);
+}
+
+double Seconds (std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - from).count ();
+}
+
+// Seconds per run of the whole analysis and of its read, by plane count.
+struct Times {
+    double analysis = 0.0;
+    double read = 0.0;
+};
+std::vector<std::pair<int, Times>> measured;
+
+// One analysis as the tile command runs it, in one undo step; the read alone is timed
+// in a second pass over the same project.
+void BM_EdgeAnalysisOfHouses (benchmark::State& state)
+{
+    const int planes = static_cast<int> (state.range (0));
+    UseHouses (planes);
+    double analysis = 0.0, read = 0.0;
+    size_t readPlanes = 0;
+    for (auto _ : state) {
+        host::model3d::TheProjectModel ().Clear ();
+        auto start = std::chrono::steady_clock::now ();
+        bool ok = false;
+        ACAPI_CallUndoableCommand ("Analyse", [&] () -> GSErrCode {
+            ok = RunEdgeAnalysis ();
+            return NoError;
+        });
+        analysis += Seconds (start);
+        readPlanes = roofs.GetSize ();
+        EdgeAnalysisCleanUp ();
+        if (!ok) {
+            state.SkipWithError ("analysis failed");
+            break;
+        }
+
+        state.PauseTiming ();
+        host::model3d::TheProjectModel ().Clear ();
+        start = std::chrono::steady_clock::now ();
+        ACAPI_CallUndoableCommand ("Read", [&] () -> GSErrCode {
+            ReadSelectionForAnalysis ();
+            return NoError;
+        });
+        read += Seconds (start);
+        EdgeAnalysisCleanUp ();
+        state.ResumeTiming ();
+    }
+    const double runs = static_cast<double> (state.iterations ());
+    Times times {analysis / runs, read / runs};
+    state.counters["planes"] = static_cast<double> (readPlanes);
+    state.counters["readShare"] = times.read / times.analysis;
+    for (const auto& [count, earlier] : measured)
+        if (count * 10 == planes)
+            state.counters["vs200"] = times.analysis / earlier.analysis;
+    measured.emplace_back (planes, times);
+}
+BENCHMARK (BM_EdgeAnalysisOfHouses)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
+
+} // namespace
