@@ -1,9 +1,62 @@
 #include "Services/ElementEvents.hpp"
 
-// Roof edits are not followed yet.
-GSErrCode ElementEventHandler (const API_NotifyElementType*)
+#include <cstring>
+
+#include "ResourceIds.hpp"
+#include "RoofLinks.hpp"
+#include "RoofTiling.hpp"
+#include "TilingStandIn.hpp"
+
+namespace {
+
+// The roof an event is about: the roof itself, or a skylight's owner.
+API_Guid RoofOf (const API_NotifyElementType& n)
 {
-    return NoError;
+    if (n.elemHead.type.typeID != API_SkylightID)
+        return n.elemHead.guid;
+    API_Element element;
+    std::memset (static_cast<void*> (&element), 0, sizeof element);
+    element.header.guid = n.elemHead.guid;
+    if (ACAPI_Element_Get (&element, 0) != NoError)
+        return APINULLGuid;
+    return element.skylight.owner;
+}
+
+} // namespace
+
+// Edits of tiled roofs are collected while the host reports them and re-fitted once, at
+// the end of the series, for the roof the end names.
+GSErrCode ElementEventHandler (const API_NotifyElementType* elemType)
+{
+    static GS::Array<API_Guid> toEdit;
+    if (elemType == nullptr)
+        return NoError;
+    const API_ElemTypeID type = elemType->elemHead.type.typeID;
+    switch (elemType->notifID) {
+        case APINotifyElement_BeginEvents:
+            toEdit.Clear ();
+            return NoError;
+        case APINotifyElement_EndEvents: {
+            if (toEdit.IsEmpty ())
+                return NoError;
+            if (!DGIsModelessDialogVisible (EdgeReviewPaletteId) &&
+                PrepareTilingRunSettings (0, tilingRunSettings)) {
+                FillTilingCallback (rtcbd);
+                RoofTiling refit (&rtcbd);
+                GS::Array<API_Guid> walls, fills;
+                refit.DoUpdateTile (RoofOf (*elemType), walls, fills);
+            }
+            toEdit.Clear ();
+            return NoError;
+        }
+        case APINotifyElement_Change:
+        case APINotifyElement_Edit:
+            if (type == API_RoofID || type == API_SkylightID)
+                GetLinkedRoofObjects (RoofOf (*elemType), TileObjectLink, toEdit);
+            return NoError;
+        default:
+            return NoError;
+    }
 }
 
 // The commands keep the state they have.
