@@ -25,16 +25,19 @@ API_Guid RoofOf (const API_NotifyElementType& n)
 } // namespace
 
 // Edits of tiled roofs are collected while the host reports them and re-fitted once, at
-// the end of the series, for the roof the end names.
+// the end of the series: the roof the end names when it was edited, else the first edited
+// one (a re-fit of a roof without tiles would open a review for it).
 GSErrCode ElementEventHandler (const API_NotifyElementType* elemType)
 {
     static GS::Array<API_Guid> toEdit;
+    static GS::Array<API_Guid> editedRoofs;
     if (elemType == nullptr)
         return NoError;
     const API_ElemTypeID type = elemType->elemHead.type.typeID;
     switch (elemType->notifID) {
         case APINotifyElement_BeginEvents:
             toEdit.Clear ();
+            editedRoofs.Clear ();
             return NoError;
         case APINotifyElement_EndEvents: {
             if (toEdit.IsEmpty ())
@@ -44,15 +47,24 @@ GSErrCode ElementEventHandler (const API_NotifyElementType* elemType)
                 FillTilingCallback (rtcbd);
                 RoofTiling refit (&rtcbd);
                 GS::Array<API_Guid> walls, fills;
-                refit.DoUpdateTile (RoofOf (*elemType), walls, fills);
+                const API_Guid named = RoofOf (*elemType);
+                refit.DoUpdateTile (editedRoofs.Contains (named) || editedRoofs.IsEmpty () ? named : editedRoofs[0], walls, fills);
             }
             toEdit.Clear ();
+            editedRoofs.Clear ();
             return NoError;
         }
         case APINotifyElement_Change:
         case APINotifyElement_Edit:
-            if (type == API_RoofID || type == API_SkylightID)
-                GetLinkedRoofObjects (RoofOf (*elemType), TileObjectLink, toEdit);
+            if (type == API_RoofID || type == API_SkylightID) {
+                const API_Guid roof = RoofOf (*elemType);
+                GS::Array<API_Guid> tiles;
+                if (!GetLinkedRoofObjects (roof, TileObjectLink, tiles))
+                    return NoError;
+                toEdit.Append (tiles);
+                if (!editedRoofs.Contains (roof))
+                    editedRoofs.Push (roof);
+            }
             return NoError;
         default:
             return NoError;
