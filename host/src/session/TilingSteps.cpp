@@ -1,5 +1,6 @@
 #include "session/TilingSteps.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,7 +113,8 @@ SessionAction DeleteElementsStep (SessionStep& step)
         const std::string refusal = Refusal (e);
         if (!refusal.empty ())
             step.fields.Fail (path, refusal);
-        guids.push_back (e.guid);
+        if (std::find (guids.begin (), guids.end (), e.guid) == guids.end ())
+            guids.push_back (e.guid);
     }
     guids = Project ().WithWholeGroups (guids);
     for (const API_Guid& g : guids) {
@@ -123,9 +125,17 @@ SessionAction DeleteElementsStep (SessionStep& step)
     }
     return [&step, guids] () {
         std::vector<ElementEvent> events;
-        for (const API_Guid& g : guids)
-            if (const ProjectElement* e = Project ().Find (g))
-                events.push_back ({APINotifyElement_Delete, *e});
+        for (const API_Guid& g : guids) {
+            const ProjectElement* e = Project ().Find (g);
+            if (e == nullptr)
+                continue;
+            events.push_back ({APINotifyElement_Delete, *e});
+            // A roof's skylights go with it.
+            if (e->type == API_RoofID)
+                for (const API_Guid& owned : Project ().OwnedBy (g))
+                    if (const ProjectElement* s = Project ().Find (owned); s != nullptr && s->type == API_SkylightID)
+                        events.push_back ({APINotifyElement_Delete, *s});
+        }
         if (events.empty ())
             step.Fail ("the elements are gone");
         const ProjectElement subject = events.front ().element;
