@@ -13,6 +13,8 @@ namespace host {
 
 namespace {
 
+constexpr double DegreeInRadians = 3.14159265358979323846 / 180.0;
+
 std::string Named (const ProjectElement& e)
 {
     return "element '" + e.fileId + "'";
@@ -78,7 +80,7 @@ SessionAction MoveObjectStep (SessionStep& step)
     moved.object.pos.x += d[0];
     moved.object.pos.y += d[1];
     moved.object.level += d[2];
-    moved.object.angle += rotate * M_PI / 180.0;
+    moved.object.angle += rotate * DegreeInRadians;
     if (mirror)
         moved.object.reflected = !moved.object.reflected;
     const std::string beyond = FieldBeyondBound (moved);
