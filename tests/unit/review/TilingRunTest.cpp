@@ -145,4 +145,36 @@ TEST_F (TilingRun, ConfirmingPlacesTilesAndTheSharedRidge)
     EXPECT_EQ (std::string (first.id.ToCStr ().Get ()).rfind ("Ardeno_", 0), 0u);
 }
 
+// A roof that goes to review again takes the walls near it (plan boxes meeting within
+// 0.01), not those farther away; the new planes carry no tile object yet.
+TEST_F (TilingRun, ReReviewReadsTheWallsNearTheRoof)
+{
+    const std::string near = R"({"id": "Near", "type": "wall", "height": 6, "thickness": 0.3,
+        "outline": [[10.005, 0], [10.3, 0], [10.3, 8], [10.005, 8]]})";
+    const std::string far = R"({"id": "Far", "type": "wall", "height": 6, "thickness": 0.3,
+        "outline": [[10.02, 0], [10.3, 0], [10.3, 8], [10.02, 8]]})";
+    for (const std::string& wall : {near, far}) {
+        SCOPED_TRACE (wall);
+        host::Dialogs ().Reset ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
+        LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3) + "," + wall));
+        host::Project ().GoToStory (0);
+        RoofTiling refit (&rtcbd);
+        GS::Array<API_Guid> walls, fills;
+        EXPECT_EQ (InUndoStep ([&] () {
+                       refit.DoUpdateTile (Guid ("R1"), walls, fills);
+                       return NoError;
+                   }),
+                   NoError);
+        EXPECT_TRUE (PaletteOpen ());
+        EXPECT_EQ (wallSections.count, wall == near ? 4u : 0u);
+        ASSERT_EQ (roofs.GetSize (), 2u);
+        EXPECT_EQ (roofs[0].tileGuid, APINULLGuid);
+        Kept ([] () { return DeleteDummies (); });
+        RoofDestruct ();
+        SectionDestruct (&wallSections);
+    }
+}
+
 } // namespace
