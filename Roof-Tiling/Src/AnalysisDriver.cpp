@@ -11,6 +11,7 @@
 #include "Messages.hpp"
 #include "PlanePrinter.hpp"
 #include "ResourceIds.hpp"
+#include "ReviewObjects.hpp"
 #include "RoofPlanes.hpp"
 #include "RoofReader.hpp"
 #include "Sections.hpp"
@@ -24,6 +25,8 @@ constexpr short ClassificationFailedItem = 15;
 constexpr short SelectionUnreadableItem = 16;
 constexpr short NoRoofSelectedItem = 19;
 constexpr short WallOrFillUnreadableReason = 52;
+// Item of MessagesStrListId.
+constexpr short ReviewPendingItem = 39;
 
 // Selection read of a tiling run: editable elements only, no partial selection.
 constexpr bool OnlyEditable = true;
@@ -66,7 +69,9 @@ bool StoryLevel (const API_StoryInfo& stories, Int32 index, double* level)
     return true;
 }
 
-// Sections from coordinate i to i + 1 of the memo polygon (counted from 1).
+// Sections from coordinate i to i + 1 of the memo polygon (counted from 1), within each
+// contour: the step from one contour's closing coordinate to the next one's first is no
+// edge of the element.
 GSErrCode AppendOutline (MySections* list, const API_ElementMemo& memo, Int32 nCoords, double bottom, double top)
 {
     if (memo.coords == nullptr)
@@ -74,7 +79,17 @@ GSErrCode AppendOutline (MySections* list, const API_ElementMemo& memo, Int32 nC
     const Int32 stored = BMGetHandleSize (reinterpret_cast<GSConstHandle> (memo.coords)) /
                          static_cast<Int32> (sizeof (API_Coord));
     const Int32 last = std::min (nCoords, stored - 1);
+    const Int32 ends = memo.pends == nullptr ? 0 :
+                       BMGetHandleSize (reinterpret_cast<GSConstHandle> (memo.pends)) / static_cast<Int32> (sizeof (Int32));
+    auto contourEnd = [&] (Int32 i) {
+        for (Int32 k = 1; k < ends; ++k)
+            if ((*memo.pends)[k] == i)
+                return true;
+        return false;
+    };
     for (Int32 i = 1; i < last; ++i) {
+        if (contourEnd (i))
+            continue;
         const GSErrCode err = SectionAppend (list, (*memo.coords)[i], (*memo.coords)[i + 1], bottom, top);
         if (err != NoError)
             return err;
@@ -82,7 +97,9 @@ GSErrCode AppendOutline (MySections* list, const API_ElementMemo& memo, Int32 nC
     return NoError;
 }
 
-GSErrCode ReadWall (const API_Element& element)
+} // namespace
+
+GSErrCode AppendWallSections (const API_Element& element)
 {
     const API_WallType& wall = element.wall;
     if (wall.poly.nArcs != 0)
@@ -92,18 +109,21 @@ GSErrCode ReadWall (const API_Element& element)
     GSErrCode err = vemrox::Story::GetSettings (stories, 0);
     if (err != NoError)
         return err;
-    Memo memo;
-    err = ACAPI_Element_GetMemo (element.header.guid, &memo.memo, APIMemoMask_All);
     double level = 0.0;
-    if (err == NoError && !StoryLevel (stories, element.header.floorInd, &level))
-        err = APIERR_BADINDEX;
-    if (err == NoError) {
-        const double bottom = level + wall.bottomOffset;
-        err = AppendOutline (&wallSections, memo.memo, wall.poly.nCoords, bottom, bottom + wall.height);
+    // A wall on a story the table does not hold has no known height: no section.
+    if (StoryLevel (stories, element.header.floorInd, &level)) {
+        Memo memo;
+        err = ACAPI_Element_GetMemo (element.header.guid, &memo.memo, APIMemoMask_All);
+        if (err == NoError) {
+            const double bottom = level + wall.bottomOffset;
+            err = AppendOutline (&wallSections, memo.memo, wall.poly.nCoords, bottom, bottom + wall.height);
+        }
     }
     BMKillHandle (reinterpret_cast<GSHandle*> (&stories.data));
     return err;
 }
+
+namespace {
 
 GSErrCode ReadFill (const API_Element& element)
 {
@@ -142,7 +162,7 @@ bool ReadSelected (const API_Neig& neig)
             return true;
         case API_WallID:
         case API_HatchID: {
-            const GSErrCode err = type == API_WallID ? ReadWall (element) : ReadFill (element);
+            const GSErrCode err = type == API_WallID ? AppendWallSections (element) : ReadFill (element);
             if (err != NoError) {
                 ReportReason (WallOrFillUnreadableReason, neig.guid, err);
                 ReportAlert (ClassificationFailedItem);
@@ -170,6 +190,8 @@ std::string Point (const API_Coord3D& p)
 
 bool ReadSelectionForAnalysis ()
 {
+    // Whatever an earlier run left behind goes first.
+    EdgeAnalysisCleanUp ();
     clearSelected ();
     SectionConstruct (&wallSections);
     SectionConstruct (&hatchSections);
@@ -245,6 +267,14 @@ std::string DescribeClassifiedPlanes ()
 
 namespace {
 
+// The planes and sections belong to the open review palette: nothing may reread them.
+bool ReviewPending ()
+{
+    if (dummy_veglegesites_folyamatban)
+        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem)), true);
+    return dummy_veglegesites_folyamatban;
+}
+
 void WriteLines (const std::string& text, void (*writeLine) (const char*, void*), void* context)
 {
     if (writeLine == nullptr)
@@ -259,6 +289,8 @@ void WriteLines (const std::string& text, void (*writeLine) (const char*, void*)
 
 bool ArdenoDebug_ReadSelection (void (*writeLine) (const char* line, void* context), void* context)
 {
+    if (ReviewPending ())
+        return false;
     // Reading may put temporary surface overrides on a roof: that needs an undo step.
     bool read = false;
     ACAPI_CallUndoableCommand (GS::UniString ("Read roofs"), [&] () -> GSErrCode {
@@ -273,6 +305,8 @@ bool ArdenoDebug_ReadSelection (void (*writeLine) (const char* line, void* conte
 
 bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* context), void* context)
 {
+    if (ReviewPending ())
+        return false;
     // One undo step, as the tile command's: the debug hotspots go into the project.
     bool analysed = false;
     ACAPI_CallUndoableCommand (GS::UniString ("Edge analysis"), [&] () -> GSErrCode {

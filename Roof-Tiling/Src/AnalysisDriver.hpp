@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "ACAPinc.h"
+
 // Reads the selected roofs into planes and the selected walls and fills into
 // sections, reporting failures as a tiling run does; false leaves both empty.
 bool ReadSelectionForAnalysis ();
+
+// Appends the sections of a wall's outline (each contour on its own) to wallSections,
+// from its home story's level plus its bottom offset up by its height. A curved wall, or
+// one whose story the story table does not hold, gives none.
+GSErrCode AppendWallSections (const API_Element& wall);
 
 // Reads the selection and classifies, reporting failures as a tiling run does.
 // True when the planes are classified; planes and sections then stay for the

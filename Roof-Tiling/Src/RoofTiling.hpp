@@ -20,6 +20,10 @@ struct addOnInfo_T {
 
 extern addOnInfo_T addOnInfo;
 
+// The callback record of the current run: filled before every run and every re-fit, and
+// kept by the review palette while it is open.
+extern RoofTilingCallbackData rtcbd;
+
 // Records the library file `fileName` (host default character code) in the folder
 // that holds the add-on bundle.
 void SetAddOnInfo (const char* fileName);
@@ -32,7 +36,18 @@ public:
     // when missing), else the host's code.
     static GSErrCode LoadAddOnLibrary ();
 
+    // A tiling run on the selection, up to the open review palette, which then owns the
+    // planes, sections and review objects. Reports its own failures; call it inside an
+    // undoable command.
+    void DoTiles ();
+
+    // Re-fits the tiling of an edited roof: its tile and ridge objects follow the roof when
+    // every plane still matches one of them; otherwise the roof goes to review again, with
+    // the walls whose plan box meets the roof's (fills are not guessed). Returns at once
+    // while a review is open. The two lists are not read.
+    void DoUpdateTile (API_Guid roof, GS::Array<API_Guid>& walls, GS::Array<API_Guid>& fills);
+
 private:
-    // Kept for the tiling run and the re-fit, which hand it to the placement callback.
-    [[maybe_unused]] RoofTilingCallbackData* callbackData;
+    // Handed to the review palette, which places the tiles through it.
+    RoofTilingCallbackData* callbackData;
 };

@@ -6,7 +6,8 @@ A scenario is a folder with project.json, an optional session.json and expect.js
 expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
-or {"path": ..., "count": n}), and the time the run may take ("timeout_seconds", default 600).
+or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
+d 1e-6 unless given), and the time the run may take ("timeout_seconds", default 600).
 A run killed by a signal or past its time fails.
 """
 import argparse
@@ -69,6 +70,8 @@ def run_one(folder, host, bundle):
                         continue
                     if "equals" in check and value != check["equals"]:
                         problems.append("%s is %r, expected %r" % (check["path"], value, check["equals"]))
+                    if "near" in check and not (isinstance(value, (int, float)) and abs(value - check["near"]) <= check.get("within", 1e-6)):
+                        problems.append("%s is %r, expected %r within %r" % (check["path"], value, check["near"], check.get("within", 1e-6)))
                     if "count" in check and len(value) != check["count"]:
                         problems.append("%s has %d entries, expected %d" % (check["path"], len(value), check["count"]))
         return problems, output

@@ -21,6 +21,7 @@
 #include "report/ReportWindow.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
+#include "session/TilingSteps.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -257,7 +258,7 @@ SessionAction MoveRoofStep (SessionStep& step)
     };
 }
 
-const std::vector<std::string> geometryFields = {"outline", "holes", "arcs", "baseLine", "pivot", "pivotHoles", "contour"};
+const std::vector<std::string> geometryFields = {"outline", "holes", "arcs", "baseLine", "pivot", "pivotHoles", "contour", "model"};
 
 // The roof with the step's fields given anew (only the allowed ones), within the bound.
 ProjectElement PatchedRoof (SessionStep& step, const std::vector<std::string>& allowed)
@@ -582,6 +583,10 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"cancelProcess", CancelProcess},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
+        {"startTilingRun", StartTilingRunStep},
+        {"moveObject", MoveObjectStep},
+        {"deleteElements", DeleteElementsStep},
+        {"switchStory", SwitchStoryStep},
         {"printPlanes", PrintPlanes},
         {"print", Print},
     };

@@ -260,3 +260,44 @@ TEST_F (AnalysisDriver, AWallPassSplittingWithoutEndFailsTheAnalysis)
 }
 
 } // namespace
+
+namespace {
+
+// The step from a fill's outline to its hole is no edge of the fill: it must not lie along
+// the eave it crosses and re-code it.
+TEST_F (AnalysisDriver, FillSectionsStayWithinEachContour)
+{
+    host::ProjectState state = LeanToScene ();
+    host::ProjectElement fill;
+    fill.guid = ElementGuid ("0F001");
+    fill.type = API_HatchID;
+    fill.fileId = "F1";
+    fill.hatch.outline.contours.push_back ({{-1, 0}, {-1, -3}, {12, -3}, {12, 3}, {-1, 3}});
+    fill.hatch.outline.contours.push_back ({{5, 0}, {6, -1}, {4, -1}});
+    state.elements.push_back (fill);
+    Use (state, {roofmodel::RoofGuid (2), ElementGuid ("0F001")});
+    ASSERT_TRUE (Analyse ());
+    EXPECT_EQ (hatchSections.count, 5u + 3u);
+    for (unsigned long k = 0; k < hatchSections.count; ++k) {
+        const MySection& s = SectionAt (hatchSections, k);
+        EXPECT_FALSE (s.begin.x == -1 && s.begin.y == 0 && s.end.x == 5 && s.end.y == 0) << k;
+    }
+    ASSERT_FALSE (roofs.IsEmpty ());
+    EXPECT_EQ (roofs[0].status[0], 11);
+}
+
+// A wall on a story the project does not hold has no height to compare: it gives no
+// section and the run goes on.
+TEST_F (AnalysisDriver, AWallOnAnUnknownStoryGivesNoSection)
+{
+    host::ProjectState state = LeanToScene ();
+    host::Polygon lost;
+    lost.contours.push_back ({{-1, 4}, {9, 4}, {9, 4.3}, {-1, 4.3}});
+    state.elements.push_back (Wall ("0E003", lost, 7, 0.0, 6.0));
+    Use (state, {roofmodel::RoofGuid (1), ElementGuid ("0E003"), ElementGuid ("0E002")});
+    ASSERT_TRUE (Analyse ()) << ::testing::PrintToString (Alerts ());
+    EXPECT_EQ (wallSections.count, 4u);
+    EXPECT_TRUE (Alerts ().empty ());
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The tiling run and the re-fit as the driver runs them in the real host: the palette
+// opens or the run leaves nothing behind, and group suspension ends as it began.
+#include <gtest/gtest.h>
+
+#include "ReviewFixture.hpp"
+#include "RoofLinks.hpp"
+#include "RoofTiling.hpp"
+#include "TilingStandIn.hpp"
+#include "support/HostTablePatch.hpp"
+
+namespace {
+
+using namespace reviewtest;
+
+class TilingRun : public Review {
+protected:
+    void SetUp () override
+    {
+        Review::SetUp ();
+        LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3)));
+        host::Project ().GoToStory (0);
+        host::Project ().SetSelection ({Guid ("R1")});
+        ASSERT_TRUE (PrepareTilingRunSettings (0, tilingRunSettings));
+        FillTilingCallback (rtcbd);
+    }
+
+    static void Run ()
+    {
+        RoofTiling run (&rtcbd);
+        EXPECT_EQ (InUndoStep ([&] () {
+                       run.DoTiles ();
+                       return NoError;
+                   }),
+                   NoError);
+    }
+
+    static bool PaletteOpen () { return DGIsModelessDialogVisible (EdgeReviewPaletteId); }
+};
+
+short NoPalette (GSResModule, short, GSResModule, DGDialCallBack, DGUserData, short)
+{
+    return 0;
+}
+
+GSErrCode CreateFails (API_Element*, API_ElementMemo*)
+{
+    return APIERR_GENERAL;
+}
+
+TEST_F (TilingRun, OpensThePaletteWithGroupSuspensionAsItWas)
+{
+    for (bool suspended : {false, true}) {
+        SCOPED_TRACE (suspended);
+        host::Dialogs ().Reset ();
+        dummy_veglegesites_folyamatban = false;
+        host::Project ().SetSelection ({Guid ("R1")});
+        host::Project ().SuspendGroups (suspended);
+        Run ();
+        EXPECT_TRUE (PaletteOpen ());
+        EXPECT_TRUE (dummy_veglegesites_folyamatban);
+        EXPECT_EQ (ReviewObjects ().size (), 1u);
+        EXPECT_EQ (roofs.GetSize (), 2u);
+        EXPECT_EQ (host::Project ().GroupsSuspended (), suspended);
+        ASSERT_TRUE (Kept ([] () { return DeleteDummies (); }));
+        FreeDummies ();
+    }
+}
+
+// A palette or a review object that cannot be made: nothing of the run stays, and group
+// suspension is back on.
+TEST_F (TilingRun, WhatCannotBeMadeLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        bool noPalette;
+        const char* shown;
+    };
+    for (const Case& c : {Case {"palette", true, "The edge review palette could not be opened"},
+                          Case {"review object", false, nullptr}}) {
+        SCOPED_TRACE (c.name);
+        host::Project ().SetSelection ({Guid ("R1")});
+        host::Project ().SuspendGroups (true);
+        {
+            testhost::HostTablePatch failing;
+            if (c.noPalette)
+                failing.Table ().DGModelessInit = &NoPalette;
+            else
+                failing.Table ().ACAPI_Element_Create = &CreateFails;
+            failing.Apply ();
+            Run ();
+        }
+        EXPECT_FALSE (PaletteOpen ());
+        EXPECT_FALSE (dummy_veglegesites_folyamatban);
+        EXPECT_TRUE (ReviewObjects ().empty ());
+        EXPECT_EQ (dummies.count, 0);
+        EXPECT_TRUE (roofs.IsEmpty ());
+        EXPECT_EQ (wallSections.count, 0u);
+        EXPECT_TRUE (host::Project ().GroupsSuspended ());
+        if (c.shown != nullptr) {
+            EXPECT_TRUE (Shown (c.shown));
+        }
+    }
+}
+
+// The open review owns the planes: a re-fit must not take them away.
+TEST_F (TilingRun, ReFitWaitsWhileAReviewIsOpen)
+{
+    Run ();
+    ASSERT_TRUE (PaletteOpen ());
+    const GS::USize planes = roofs.GetSize ();
+    const Int64 objects = dummies.count;
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE (flag);
+        dummy_veglegesites_folyamatban = flag;
+        RoofTiling refit (&rtcbd);
+        GS::Array<API_Guid> walls, fills;
+        refit.DoUpdateTile (Guid ("R1"), walls, fills);
+        EXPECT_EQ (roofs.GetSize (), planes);
+        EXPECT_EQ (dummies.count, objects);
+        EXPECT_EQ (ReviewObjects ().size (), 1u);
+    }
+}
+
+// Confirming places a tile per plane and one ridge object the two planes share, from the
+// part's defaults, grouped and linked both ways.
+TEST_F (TilingRun, ConfirmingPlacesTilesAndTheSharedRidge)
+{
+    Run ();
+    ASSERT_TRUE (PaletteOpen ());
+    const short dialId = host::Dialogs ().FindPaletteByRes (EdgeReviewPaletteId)->dialId;
+    EXPECT_EQ (host::Dialogs ().ClickPalette (dialId, 1), 1);
+    GS::Array<API_Guid> tiles, ridges;
+    EXPECT_TRUE (GetLinkedRoofObjects (Guid ("R1"), TileObjectLink, tiles));
+    EXPECT_TRUE (GetLinkedRoofObjects (Guid ("R1"), RidgeObjectLink, ridges));
+    ASSERT_EQ (tiles.GetSize (), 2u);
+    ASSERT_EQ (ridges.GetSize (), 1u);
+    const API_Element ridge = Object (ridges[0]);
+    EXPECT_NEAR (ridge.object.level, 7.001, 1e-9);
+    EXPECT_NEAR (ridge.object.xRatio, 10.0, 1e-9);
+    EXPECT_EQ (GroupMates (tiles[0]).size (), 3u);
+    Roof_GDL first;
+    ASSERT_EQ (first.SetDataByGuid (tiles[0]), NoError);
+    EXPECT_EQ (first.nodes.GetSize (), 5u);
+    EXPECT_EQ (first.nodes[2].code, 31);
+    EXPECT_EQ (std::string (first.id.ToCStr ().Get ()).rfind ("Ardeno_", 0), 0u);
+}
+
+// A roof that goes to review again takes the walls near it (plan boxes meeting within
+// 0.01), not those farther away; the new planes carry no tile object yet.
+TEST_F (TilingRun, ReReviewReadsTheWallsNearTheRoof)
+{
+    const std::string near = R"({"id": "Near", "type": "wall", "height": 6, "thickness": 0.3,
+        "outline": [[10.005, 0], [10.3, 0], [10.3, 8], [10.005, 8]]})";
+    const std::string far = R"({"id": "Far", "type": "wall", "height": 6, "thickness": 0.3,
+        "outline": [[10.02, 0], [10.3, 0], [10.3, 8], [10.02, 8]]})";
+    for (const std::string& wall : {near, far}) {
+        SCOPED_TRACE (wall);
+        host::Dialogs ().Reset ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
+        LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3) + "," + wall));
+        host::Project ().GoToStory (0);
+        RoofTiling refit (&rtcbd);
+        GS::Array<API_Guid> walls, fills;
+        EXPECT_EQ (InUndoStep ([&] () {
+                       refit.DoUpdateTile (Guid ("R1"), walls, fills);
+                       return NoError;
+                   }),
+                   NoError);
+        EXPECT_TRUE (PaletteOpen ());
+        EXPECT_EQ (wallSections.count, wall == near ? 4u : 0u);
+        ASSERT_EQ (roofs.GetSize (), 2u);
+        EXPECT_EQ (roofs[0].tileGuid, APINULLGuid);
+        Kept ([] () { return DeleteDummies (); });
+        RoofDestruct ();
+        SectionDestruct (&wallSections);
+    }
+}
+
+} // namespace
