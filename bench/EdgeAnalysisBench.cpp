@@ -1,5 +1,5 @@
-// The edge analysis of a tiling run, from the selection to classified edges, on rows
-// of houses: 10 x 8 m, 2 m apart, hip roofs of four planes and gables of two
+// The edge analysis of a tiling run, from the selection to classified edges, and the
+// whole run up to the open review palette, on rows of houses: 10 x 8 m, 2 m apart, hip roofs of four planes and gables of two
 // single-plane roofs taking turns, four walls each, all selected. The 3D models of
 // the roofs are built afresh in every run, as after opening a project.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "ACAPinc.h"
+#include "ResourceIds.hpp"
+#include "RoofTiling.hpp"
+#include "TilingStandIn.hpp"
+#include "addon/AddOn.hpp"
+#include "dialogs/DialogDriver.hpp"
 #include "AnalysisDriver.hpp"
 #include "RoofPlanes.hpp"
 #include "api/FunctionTable.hpp"
@@ -135,7 +140,7 @@ host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
     return state;
 }
 
-void UseHouses (int planes)
+std::vector<API_Guid> UseHouses (int planes)
 {
     SetImportedFuncAddrs (&host::GetFunctionTable ());
     std::string error;
@@ -145,6 +150,7 @@ void UseHouses (int planes)
     host::ProjectState state = Houses (planes, &selection);
     host::Project ().Clear ();
     host::Project ().Adopt (std::move (state), selection, 0, false);
+    return selection;
 }
 
 double Seconds (std::chrono::steady_clock::time_point from)
@@ -204,5 +210,57 @@ void BM_EdgeAnalysisOfHouses (benchmark::State& state)
     measured.emplace_back (planes, times);
 }
 BENCHMARK (BM_EdgeAnalysisOfHouses)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
+
+std::vector<std::pair<int, double>> measuredRuns;
+
+// A tiling run as the tile command starts it, in one undo step, from the selection to the
+// open review palette (one review object per joint group). Closing the palette, which
+// deletes the review objects, and selecting the houses again are not timed.
+void BM_TilingRunOfHouses (benchmark::State& state)
+{
+    const int planes = static_cast<int> (state.range (0));
+    const std::vector<API_Guid> houses = UseHouses (planes);
+    std::string error;
+    if (!host::TheAddOn ().IsLoaded ()) {
+        AddOnEntryPoints entries {};
+        GetExportedFuncAddrs (&entries);
+        if (!host::TheAddOn ().StartLinked (entries, ARDENO_BUNDLE_DIR, error)) {
+            state.SkipWithError (error.c_str ());
+            return;
+        }
+    }
+    if (RoofTiling::LoadAddOnLibrary () != NoError || !PrepareTilingRunSettings (0, tilingRunSettings)) {
+        state.SkipWithError ("the object library or the story cannot be read");
+        return;
+    }
+    FillTilingCallback (rtcbd);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        host::model3d::TheProjectModel ().Clear ();
+        const auto start = std::chrono::steady_clock::now ();
+        RoofTiling run (&rtcbd);
+        ACAPI_CallUndoableCommand ("", [&run] () -> GSErrCode {
+            run.DoTiles ();
+            return NoError;
+        });
+        seconds += Seconds (start);
+
+        state.PauseTiming ();
+        const bool opened = DGIsModelessDialogVisible (EdgeReviewPaletteId);
+        host::Dialogs ().CloseAllPalettes ();
+        host::Project ().SetSelection (houses);
+        state.ResumeTiming ();
+        if (!opened) {
+            state.SkipWithError ("the review palette did not open");
+            break;
+        }
+    }
+    const double perRun = seconds / static_cast<double> (state.iterations ());
+    for (const auto& [count, earlier] : measuredRuns)
+        if (count * 10 == planes)
+            state.counters["vs200"] = perRun / earlier;
+    measuredRuns.emplace_back (planes, perRun);
+}
+BENCHMARK (BM_TilingRunOfHouses)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
 
 } // namespace

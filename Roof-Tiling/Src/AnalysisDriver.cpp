@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "ACAPinc.h"
@@ -37,14 +38,11 @@ void ReportAlert (short item)
     GiveMessage (strres (ErrorsStrListId, item), true);
 }
 
-bool AlreadyRead (const API_Guid& roof)
-{
-    for (const myRoof_T& plane : roofs) {
-        if (plane.roofGuid == roof)
-            return true;
-    }
-    return false;
-}
+// The roofs of the selection read so far: a roof selected twice is read once.
+struct GuidLess {
+    bool operator() (const API_Guid& a, const API_Guid& b) const { return std::memcmp (&a, &b, sizeof a) < 0; }
+};
+using RoofsRead = std::set<API_Guid, GuidLess>;
 
 class Memo {
 public:
@@ -135,7 +133,7 @@ GSErrCode ReadFill (const API_Element& element)
 }
 
 // Reads one selected element; false ends the analysis, its reason reported.
-bool ReadSelected (const API_Neig& neig)
+bool ReadSelected (const API_Neig& neig, RoofsRead& roofsRead)
 {
     API_ElemTypeID type = API_ZombieElemID;
     if (vemrox::NeigToElemID (neig.neigID, type) != NoError) {
@@ -154,7 +152,7 @@ bool ReadSelected (const API_Neig& neig)
     }
     switch (type) {
         case API_RoofID:
-            if (AlreadyRead (neig.guid))
+            if (!roofsRead.insert (neig.guid).second)
                 return true;
             if (RoofAppend (neig.guid, 0.0, 0.0, APINULLGuid) != NoError)
                 return false;      // the reader has reported
@@ -207,8 +205,9 @@ bool ReadSelectionForAnalysis ()
         return false;
     }
 
+    RoofsRead roofsRead;
     for (const API_Neig& neig : neigs) {
-        if (!ReadSelected (neig)) {
+        if (!ReadSelected (neig, roofsRead)) {
             EdgeAnalysisCleanUp ();
             return false;
         }
