@@ -8,28 +8,13 @@
 #include "addon/AddOn.hpp"
 #include "api/Notifier.hpp"
 #include "session/StepBounds.hpp"
+#include "session/UserOperations.hpp"
 
 namespace host {
 
 namespace {
 
 constexpr double DegreeInRadians = 3.14159265358979323846 / 180.0;
-
-std::string Named (const ProjectElement& e)
-{
-    return "element '" + e.fileId + "'";
-}
-
-// Why a person could not touch the element, or empty.
-std::string Refusal (const ProjectElement& e)
-{
-    switch (Project ().EditRefusal (e)) {
-        case DbError::NotEditable: return Named (e) + " is locked";
-        case DbError::LockedLayer: return Named (e) + " is on a locked layer";
-        case DbError::HiddenLayer: return Named (e) + " is on a hidden layer";
-        default: return std::string ();
-    }
-}
 
 } // namespace
 

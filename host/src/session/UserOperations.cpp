@@ -5,14 +5,11 @@
 
 namespace host {
 
-namespace {
-
 std::string Named (const ProjectElement& e)
 {
     return "element '" + e.fileId + "'";
 }
 
-// Why a person could not touch the element, or empty.
 std::string Refusal (const ProjectElement& e)
 {
     switch (Project ().EditRefusal (e)) {
@@ -22,6 +19,8 @@ std::string Refusal (const ProjectElement& e)
         default: return std::string ();
     }
 }
+
+namespace {
 
 const ProjectElement* EditableRoof (const API_Guid& guid, std::string& error)
 {

@@ -17,6 +17,11 @@ struct RoofMove {
     std::vector<ProjectElement> skylights;
 };
 // False (with the reason) when a person could not drag the roof.
+// "element 'R1'", as messages name an element.
+std::string Named (const ProjectElement& e);
+// Why a person could not touch the element (locked, on a locked or hidden layer), or empty.
+std::string Refusal (const ProjectElement& e);
+
 bool PlanRoofMove (const API_Guid& roof, double dx, double dy, double dz, RoofMove& move, std::string& error);
 bool MoveRoof (const RoofMove& move, std::string& error);
 bool MoveRoof (const API_Guid& roof, double dx, double dy, double dz, std::string& error);
