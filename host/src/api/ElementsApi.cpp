@@ -278,6 +278,8 @@ GSErrCode ACAPI_Element_ChangeMemo (const API_Guid& guid, UInt64 memoMask, const
     GSErrCode err = host::FromMemo (*memo, memoMask, e);
     if (err != NoError)
         return err;
+    if (e.type == API_ObjectID)
+        FollowSizes (e.object);
     return ToApiError (Project ().ReplaceElement (e));
 }
 

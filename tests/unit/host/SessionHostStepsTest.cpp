@@ -222,6 +222,12 @@ TEST_F (HostDb, AnObjectKeepingTheSizesGivenHasThemAsAAndB)
     EXPECT_EQ (created->object.params[0].real, 4.25);
     EXPECT_EQ (created->object.params[1].real, 0.75);
 
+    // A parameter list written alone cannot undo the sizes either.
+    ASSERT_EQ (ACAPI_Element_GetMemo (G ("O2"), &memo, APIMemoMask_AddPars), NoError);
+    ASSERT_EQ (Command ([&] { return ACAPI_Element_ChangeMemo (element.header.guid, APIMemoMask_AddPars, &memo); }), NoError);
+    ACAPI_DisposeElemMemoHdls (&memo);
+    EXPECT_EQ (host::Project ().Find (element.header.guid)->object.params[0].real, 4.25);
+
     // Saved and read again, byte for byte.
     const std::string saved = Text ();
     ASSERT_TRUE (testhost::LoadProject (saved, error)) << error;
