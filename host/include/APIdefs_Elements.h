@@ -116,6 +116,7 @@ struct API_ObjectType {
     double             angle;
     double             xRatio;
     double             yRatio;
+    bool               useXYFixSize;    // the sizes given are the object's: "A" and "B" follow xRatio and yRatio
     bool               reflected;
     API_AttributeIndex mat;
     API_Guid           owner;

@@ -243,6 +243,7 @@ void ToRecord (const ProjectElement& e, API_Element& r)
             o.angle = e.object.angle;
             o.xRatio = e.object.xRatio;
             o.yRatio = e.object.yRatio;
+            o.useXYFixSize = e.object.fixedSize;
             o.reflected = e.object.reflected;
             o.mat = API_AttributeIndex (e.object.material);
             o.owner = e.object.owner;
@@ -343,6 +344,7 @@ void FromRecord (const API_Element& r, ProjectElement& e)
             e.object.angle = o.angle;
             e.object.xRatio = o.xRatio;
             e.object.yRatio = o.yRatio;
+            e.object.fixedSize = o.useXYFixSize;
             e.object.reflected = o.reflected;
             e.object.material = o.mat.ToInt32_Deprecated ();
             e.object.owner = o.owner;

@@ -20,6 +20,20 @@ bool IsKnownType (API_ElemTypeID type)
 // What the host makes of an element before storing it: a multi-plane roof needs its
 // pivot polygon and a level, a wall without an outline gets the rectangle of its
 // reference line and thickness.
+// An object placed with the sizes given: its "A" and "B" are those sizes, whatever the
+// parameter list said.
+void FollowSizes (host::ObjectData& o)
+{
+    if (!o.fixedSize)
+        return;
+    for (host::ObjectParam& p : o.params) {
+        if (p.name == "A" && p.dim1 == 0 && p.dim2 == 0)
+            p.real = o.xRatio;
+        else if (p.name == "B" && p.dim1 == 0 && p.dim2 == 0)
+            p.real = o.yRatio;
+    }
+}
+
 GSErrCode Complete (ProjectElement& e)
 {
     switch (e.type) {
@@ -48,6 +62,9 @@ GSErrCode Complete (ProjectElement& e)
             return e.hatch.outline.IsEmpty () ? APIERR_BADPOLY : NoError;
         case API_SlabID:
             return e.slab.outline.IsEmpty () ? APIERR_BADPOLY : NoError;
+        case API_ObjectID:
+            FollowSizes (e.object);
+            return NoError;
         default:
             return NoError;
     }
@@ -261,6 +278,8 @@ GSErrCode ACAPI_Element_ChangeMemo (const API_Guid& guid, UInt64 memoMask, const
     GSErrCode err = host::FromMemo (*memo, memoMask, e);
     if (err != NoError)
         return err;
+    if (e.type == API_ObjectID)
+        FollowSizes (e.object);
     return ToApiError (Project ().ReplaceElement (e));
 }
 
@@ -288,6 +307,8 @@ GSErrCode ACAPI_Element_ChangeParameters (const GS::Array<API_Guid>& elemGuids, 
             if (err != NoError)
                 return err;
         }
+        if (e.type == API_ObjectID)
+            FollowSizes (e.object);
         changed.push_back (e);
     }
     for (const ProjectElement& e : changed) {

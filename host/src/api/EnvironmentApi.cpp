@@ -36,7 +36,9 @@ GSErrCode ACAPI_UserInput_GetPoint (API_GetPointType* pointInfo, RubberLineInfoP
         API_RubberLineInfo info {};
         info.actCoord = point;
         info.drawFlag = true;
+        input.activeFeedback = ++input.feedbacks;
         rubberLineInfoProc (&info);
+        input.activeFeedback = 0;
     }
     pointInfo->pos = point;
     return NoError;
@@ -46,7 +48,9 @@ GSErrCode ACAPI_UserInput_DrawRubberLine (const API_RubberLineType* rubberLine)
 {
     if (rubberLine == nullptr)
         return APIERR_BADPARS;
-    ++host::TheEnvironment ().userInput.rubberLinesDrawn;
+    host::UserInput& input = host::TheEnvironment ().userInput;
+    ++input.rubberLinesDrawn;
+    input.rubberLines.push_back ({rubberLine->c1, rubberLine->c2, input.activeFeedback});
     return NoError;
 }
 

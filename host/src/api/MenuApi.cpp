@@ -19,11 +19,7 @@ host::MenuCommand* FindItem (const API_MenuItemRef* menuItemRef)
 
 std::string ItemText (const host::MenuCommand& command)
 {
-    if (!command.itemText.empty ())
-        return command.itemText;
-    std::string text;
-    host::Resources ().GetIndString (command.menuResID, 1, text);
-    return text;
+    return host::MenuText (command);
 }
 
 } // namespace

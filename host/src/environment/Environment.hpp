@@ -20,10 +20,21 @@ struct ProcessWindow {
 };
 
 // Points the user clicks when an add-on asks for one; an empty queue is the user pressing Escape.
+// A rubber line an add-on drew; feedback is the number (from 1) of the rubber-line
+// callback that drew it, 0 when drawn outside one.
+struct RubberLine {
+    API_Coord3D c1;
+    API_Coord3D c2;
+    int feedback;
+};
+
 struct UserInput {
     std::deque<API_Coord3D> points;
     int rubberLinesDrawn = 0;
     int pointsAsked = 0;
+    std::vector<RubberLine> rubberLines;
+    int feedbacks = 0;              // rubber-line callbacks called so far
+    int activeFeedback = 0;         // the callback running now, 0 when none
 };
 
 struct Environment {

@@ -49,6 +49,15 @@ GSErrCode MenuRegistry::Run (short menuResID, Int32 itemIndex)
     return command->handler (&params);
 }
 
+std::string MenuText (const MenuCommand& command)
+{
+    if (!command.itemText.empty ())
+        return command.itemText;
+    std::string text;
+    Resources ().GetIndString (command.menuResID, 1, text);
+    return text;
+}
+
 MenuRegistry& Menus ()
 {
     static MenuRegistry registry;

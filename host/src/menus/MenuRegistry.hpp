@@ -37,4 +37,7 @@ private:
 
 MenuRegistry& Menus ();
 
+// The text a person sees on the command: the add-on's, else the menu resource's.
+std::string MenuText (const MenuCommand& command);
+
 } // namespace host

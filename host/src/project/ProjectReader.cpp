@@ -477,6 +477,7 @@ private:
         o.angle = f.Angle ("angle", 0.0);
         o.xRatio = f.Length ("xRatio", 1.0);
         o.yRatio = f.Length ("yRatio", 1.0);
+        o.fixedSize = f.Bool ("fixedSize", false);
         o.reflected = f.Bool ("mirrored", false);
         o.material = AttributeRef (f, "material", out.state.attributes.surfaces, "surface material", 0);
         if (const Value* v = f.Find ("owner"))

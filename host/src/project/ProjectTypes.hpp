@@ -137,6 +137,7 @@ struct ObjectData {
     double angle = 0.0;             // radians
     double xRatio = 1.0;
     double yRatio = 1.0;
+    bool   fixedSize = false;       // "A" and "B" follow xRatio and yRatio when created or changed
     bool   reflected = false;
     Int32  material = 0;
     API_Guid owner = APINULLGuid;

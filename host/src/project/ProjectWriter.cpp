@@ -489,6 +489,8 @@ private:
                 v.AddMember ("angle", Angle (o.angle), a ());
                 Add (v, "xRatio", Value (o.xRatio));
                 Add (v, "yRatio", Value (o.yRatio));
+                if (o.fixedSize)
+                    Add (v, "fixedSize", Value (true));
                 Add (v, "mirrored", Value (o.reflected));
                 v.AddMember ("material", Ref (at.surfaces, o.material), a ());
                 if (o.owner != APINULLGuid && db.Find (o.owner) != nullptr)

@@ -6,6 +6,7 @@
 
 #include <rapidjson/error/en.h>
 
+#include "GSRoot.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 
@@ -14,10 +15,24 @@ namespace host {
 const ProjectElement& SessionStep::ElementOf (const JsonValue& id, const std::string& path)
 {
     std::string text = fields.StringOf (id, path);
-    const ProjectElement* e = Project ().FindByFileId (text);
-    if (e == nullptr)
+    if (const ProjectElement* e = Project ().FindByFileId (text); e != nullptr)
+        return *e;
+    // No file id matches: a person names the element by the ID text they see.
+    const ProjectElement* found = nullptr;
+    size_t count = 0;
+    for (const ProjectElement& e : Project ().Elements ()) {
+        if (e.elementID.empty () || UTF16ToUTF8 (e.elementID) != text)
+            continue;
+        if (found == nullptr)
+            found = &e;
+        ++count;
+    }
+    if (count > 1)
+        fields.Fail (path, "the element ID '" + text + "' names " + std::to_string (count) +
+                           " elements; name one by its file id");
+    if (found == nullptr)
         fields.Fail (path, "no element '" + text + "'");
-    return *e;
+    return *found;
 }
 
 const ProjectElement& SessionStep::Element (const char* field)

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "api/Notifier.hpp"
+#include "environment/Environment.hpp"
+#include "menus/MenuRegistry.hpp"
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 
@@ -76,6 +78,42 @@ void PrintNotifications (std::ostream& out)
     }
 }
 
+// Enough digits for a test to compare within 1e-9.
+std::string Fine (double value)
+{
+    char text[64];
+    std::snprintf (text, sizeof text, "%.10f", value);
+    std::string s = text;
+    while (!s.empty () && s.back () == '0')
+        s.pop_back ();
+    if (!s.empty () && s.back () == '.')
+        s.pop_back ();
+    return s == "-0" ? "0" : s;
+}
+
+std::string CoordText (const API_Coord3D& c)
+{
+    return "(" + Fine (c.x) + ", " + Fine (c.y) + ", " + Fine (c.z) + ")";
+}
+
+// Each line with the number of the feedback callback that drew it ("-" outside one).
+void PrintRubberLines (std::ostream& out)
+{
+    out << "Rubber lines:\n";
+    for (const RubberLine& l : TheEnvironment ().userInput.rubberLines)
+        out << "  " << (l.feedback == 0 ? std::string ("-") : std::to_string (l.feedback)) << "  " << CoordText (l.c1)
+            << " - " << CoordText (l.c2) << "\n";
+}
+
+// Each menu command the add-on registered: its id, the text shown, enabled or not.
+void PrintMenus (std::ostream& out)
+{
+    out << "Menus:\n";
+    for (const MenuCommand& m : Menus ().Commands ())
+        out << "  " << m.menuResID << "  \"" << MenuText (m) << "\"  "
+            << ((m.itemFlags & API_MenuItemDisabled) != 0 ? "disabled" : "enabled") << "\n";
+}
+
 void PrintUndo (std::ostream& out)
 {
     out << "Undo steps:\n";
@@ -128,6 +166,8 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
         {"review", PrintReview},
         {"palettes", PrintPalettes},
+        {"menus", PrintMenus},
+        {"rubberLines", PrintRubberLines},
     };
     return prints;
 }

@@ -587,6 +587,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"moveObject", MoveObjectStep},
         {"deleteElements", DeleteElementsStep},
         {"switchStory", SwitchStoryStep},
+        {"suspendGroups", SuspendGroupsStep},
         {"printPlanes", PrintPlanes},
         {"print", Print},
     };

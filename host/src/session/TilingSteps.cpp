@@ -151,4 +151,13 @@ SessionAction SwitchStoryStep (SessionStep& step)
     return [index] () { Project ().GoToStory (index); };
 }
 
+// A person turns group suspension on or off, so one element of a group can be picked
+// alone; no undo step.
+SessionAction SuspendGroupsStep (SessionStep& step)
+{
+    step.fields.Need ("on");
+    const bool on = step.fields.Bool ("on", false);
+    return [on] () { Project ().SuspendGroups (on); };
+}
+
 } // namespace host

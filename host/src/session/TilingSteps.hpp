@@ -11,5 +11,6 @@ SessionAction StartTilingRunStep (SessionStep& step);
 SessionAction MoveObjectStep (SessionStep& step);
 SessionAction DeleteElementsStep (SessionStep& step);
 SessionAction SwitchStoryStep (SessionStep& step);
+SessionAction SuspendGroupsStep (SessionStep& step);
 
 } // namespace host

@@ -1,9 +1,11 @@
 // Element events of the user's operations and the selection handler's timing.
 #include "HostDbFixture.hpp"
 
+#include <sstream>
 #include <vector>
 
 #include "api/Notifier.hpp"
+#include "session/SessionPlayer.hpp"
 #include "session/UserOperations.hpp"
 
 namespace hostdb {
@@ -95,6 +97,33 @@ TEST_F (HostDbEvents, ADeletionIsHeardWhileTheElementsStillExist)
     EXPECT_FALSE (heard[3].existed);
     EXPECT_FALSE (Exists ("R1"));
     EXPECT_FALSE (Exists ("S1"));
+}
+
+TEST_F (HostDbEvents, DeletedElementsAreHeardWhileTheyStillExistAndGoInOneStep)
+{
+    Observe ("O1");
+    Observe ("O2");
+    const API_Guid o1 = G ("O1"), o2 = G ("O2");
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE (host::PlaySessionText (R"({"steps": [{"do": "deleteElements", "elements": ["O2"]}]})", "s.json", out, error))
+        << error;
+    // O2 brings its group: both are heard, each while it is still there.
+    ASSERT_EQ (heard.size (), 4u);
+    EXPECT_EQ (heard[0].id, APINotifyElement_BeginEvents);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ (heard[i].id, APINotifyElement_Delete) << i;
+        EXPECT_TRUE (heard[i].existed) << i;
+    }
+    EXPECT_TRUE ((heard[1].guid == o1 && heard[2].guid == o2) || (heard[1].guid == o2 && heard[2].guid == o1));
+    EXPECT_EQ (heard[3].id, APINotifyElement_EndEvents);
+    EXPECT_FALSE (heard[3].existed);
+    EXPECT_FALSE (Exists ("O1"));
+    EXPECT_FALSE (Exists ("O2"));
+    EXPECT_EQ (host::Project ().UndoCount (), 1u);
+    ASSERT_TRUE (host::PlaySessionText (R"({"steps": [{"do": "undo"}]})", "s.json", out, error)) << error;
+    EXPECT_TRUE (Exists ("O1"));
+    EXPECT_TRUE (Exists ("O2"));
 }
 
 // The handler changes the project without an undo step of its own: its changes join
