@@ -51,6 +51,10 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
             SessionAction act = entry.run (step);
             fields.Done ();
             act ();
+            // A queued dialog answer that could not be played fails the step that opened the dialog.
+            const std::string dialogFault = Dialogs ().TakeFault ();
+            if (!dialogFault.empty ())
+                step.Fail (dialogFault);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "api/Notifier.hpp"
+#include "dialogs/DialogDriver.hpp"
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 
@@ -128,6 +129,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
         {"review", PrintReview},
         {"palettes", PrintPalettes},
+        {"dialogs", PrintDialogs},
     };
     return prints;
 }
