@@ -7,6 +7,7 @@ constexpr short PagesStrListId       = 120;     // page addresses and texts of t
 constexpr short MessagesStrListId    = 130;     // texts of the product commands
 constexpr short ErrorsStrListId      = 133;     // error and warning texts
 constexpr short UpdateStrListId      = 134;     // the update prompt
+constexpr short CutLossStrListId     = 135;     // texts of the cutting-loss dialog
 
 // Menus (item 1 is the command) and their status-bar prompts
 constexpr short PlaceTilesMenuId       = 32501;
@@ -26,3 +27,6 @@ constexpr short EdgeReviewPaletteId         = 32601;
 constexpr short TilePageDialogId            = 32602;
 constexpr short AccessoryPageDialogId       = 32603;
 constexpr short CutLossDialogId             = 32604;
+
+// Items of the cutting-loss texts
+constexpr short CutLossRangeItem = 1;

@@ -2,6 +2,9 @@
 #include "api/HostImpl.hpp"
 #include "dialogs/DialogDriver.hpp"
 
+#include <cmath>
+#include <limits>
+
 namespace HostImpl {
 
 short DGModalDialog (GSResModule, short resID, GSResModule, DGDialCallBack dCallBack, DGUserData userData)
@@ -49,10 +52,24 @@ GS::UniString DGGetItemText (short dialID, short item)
 }
 
 void DGSetItemValLong (short dialID, short item, Int32 value) { host::Dialogs ().SetItemValue (dialID, item, value); }
-Int32 DGGetItemValLong (short dialID, short item) { return static_cast<Int32> (host::Dialogs ().GetItemValue (dialID, item)); }
+// A typed text that is not a number reads as 0 from an integer item, and a number
+// beyond the range as the nearest end.
+Int32 DGGetItemValLong (short dialID, short item)
+{
+    const double value = host::Dialogs ().GetItemValue (dialID, item);
+    if (std::isnan (value))
+        return 0;
+    if (value <= static_cast<double> (std::numeric_limits<Int32>::min ()))
+        return std::numeric_limits<Int32>::min ();
+    if (value >= static_cast<double> (std::numeric_limits<Int32>::max ()))
+        return std::numeric_limits<Int32>::max ();
+    return static_cast<Int32> (value);
+}
 void DGSetItemValDouble (short dialID, short item, double value) { host::Dialogs ().SetItemValue (dialID, item, value); }
 double DGGetItemValDouble (short dialID, short item) { return host::Dialogs ().GetItemValue (dialID, item); }
 void DGResetDialogRectangles () {}
+void DGEnableItem (short dialID, short item) { host::Dialogs ().EnableItem (dialID, item, true); }
+void DGDisableItem (short dialID, short item) { host::Dialogs ().EnableItem (dialID, item, false); }
 
 // The host's tool settings dialogs and attribute controls are not part of this host:
 // nobody could answer them.

@@ -2,7 +2,57 @@
 
 #include "resources/ResourceStore.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
 namespace host {
+
+namespace {
+
+// The kind of item `item` of dialog `resId` as its resource writes it ("RealEdit",
+// "CheckBox" ...); empty when the resources do not say.
+std::string ItemKind (int resId, int item)
+{
+    const ResourceBlock* block = Resources ().Find ("GDLG", resId);
+    if (block == nullptr)
+        return {};
+    std::istringstream body (block->body);
+    std::string line;
+    while (std::getline (body, line)) {
+        const size_t open = line.find ('[');
+        const size_t close = line.find (']', open == std::string::npos ? 0 : open);
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        char* end = nullptr;
+        const std::string number = line.substr (open + 1, close - open - 1);
+        const long n = std::strtol (number.c_str (), &end, 10);
+        if (end == number.c_str () || n != item)
+            continue;
+        const size_t comment = line.find ("*/", close);
+        std::istringstream rest (line.substr (comment == std::string::npos ? close + 1 : comment + 2));
+        std::string kind;
+        rest >> kind;
+        return kind;
+    }
+    return {};
+}
+
+// A typed text as a real-number item reads it: NaN unless the whole text is a number.
+double TypedNumber (const std::string& text)
+{
+    const char* begin = text.c_str ();
+    char* end = nullptr;
+    const double value = std::strtod (begin, &end);
+    if (end == begin)
+        return std::numeric_limits<double>::quiet_NaN ();
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    return *end == '\0' ? value : std::numeric_limits<double>::quiet_NaN ();
+}
+
+} // namespace
 
 void DialogDriver::Reset ()
 {
@@ -12,29 +62,76 @@ void DialogDriver::Reset ()
     dialogs.clear ();
     modalStack.clear ();
     palettes.clear ();
+    fault.clear ();
+}
+
+std::string DialogDriver::TakeFault ()
+{
+    std::string taken;
+    taken.swap (fault);
+    return taken;
+}
+
+std::map<int, ShownItem> DialogDriver::Snapshot (const OpenModal& m) const
+{
+    std::map<int, ShownItem> items;
+    for (const auto& [item, text] : m.texts) {
+        items[item].text = text;
+        items[item].hasText = true;
+    }
+    for (const auto& [item, value] : m.values) {
+        items[item].value = value;
+        items[item].hasValue = true;
+    }
+    for (int item : m.disabled)
+        items[item].disabled = true;
+    return items;
 }
 
 short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData userData)
 {
     short dialId = nextDialId++;
-    modalStack.push_back ({dialId, resId, {}, {}});
+    modalStack.push_back ({dialId, resId, {}, {}, {}});
     if (handler != nullptr)
         handler (DG_MSG_INIT, dialId, 0, userData, 0);
+    const std::map<int, ShownItem> opened = Snapshot (*FindModal (dialId));
 
     DialogAnswer answer;
     if (!dialogAnswers.empty () && (dialogAnswers.front ().dialogId == 0 || dialogAnswers.front ().dialogId == resId)) {
         answer = dialogAnswers.front ();
         dialogAnswers.pop_front ();
     }
-    for (const auto& [item, text] : answer.texts) {
-        FindModal (dialId)->texts[item] = text;
+    // The items are typed into in the order the answer gives them: a check box may
+    // enable the field typed into next.
+    for (const DialogInput& input : answer.inputs) {
+        OpenModal* modal = FindModal (dialId);
+        if (modal->disabled.count (input.item) != 0) {
+            // Nobody can type into a disabled item: the dialog is left as if cancelled.
+            fault = "the dialog " + std::to_string (resId) + ": item " + std::to_string (input.item) + " is disabled";
+            if (handler != nullptr)
+                handler (DG_MSG_CLOSE, dialId, 0, userData, 0);
+            dialogs.push_back ({resId, FindModal (dialId)->texts, 0, opened});
+            modalStack.pop_back ();
+            return 0;
+        }
+        const std::string kind = ItemKind (resId, input.item);
+        if (kind == "CheckBox") {
+            const double ticked = (input.isText ? TypedNumber (input.text) : input.value) != 0.0 ? 1.0 : 0.0;
+            auto it = modal->values.find (input.item);
+            const double before = it == modal->values.end () ? 0.0 : it->second;
+            // Only a change of the tick is a change the handler hears of.
+            if (ticked == before)
+                continue;
+            modal->values[input.item] = ticked;
+        } else if (input.isText) {
+            modal->texts[input.item] = input.text;
+            if (kind == "RealEdit")
+                modal->values[input.item] = TypedNumber (input.text);
+        } else {
+            modal->values[input.item] = input.value;
+        }
         if (handler != nullptr)
-            handler (DG_MSG_CHANGE, dialId, static_cast<short> (item), userData, 0);
-    }
-    for (const auto& [item, value] : answer.values) {
-        FindModal (dialId)->values[item] = value;
-        if (handler != nullptr)
-            handler (DG_MSG_CHANGE, dialId, static_cast<short> (item), userData, 0);
+            handler (DG_MSG_CHANGE, dialId, static_cast<short> (input.item), userData, 0);
     }
     // A handler closes the dialog by answering the click with a non-zero result;
     // without a handler the clicked item is the result.
@@ -44,7 +141,7 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
         result = answered != 0 ? answered : static_cast<short> (answer.click);
         handler (DG_MSG_CLOSE, dialId, result, userData, 0);
     }
-    dialogs.push_back ({resId, FindModal (dialId)->texts, result});
+    dialogs.push_back ({resId, FindModal (dialId)->texts, result, opened});
     modalStack.pop_back ();
     return result;
 }
@@ -193,6 +290,35 @@ double DialogDriver::GetItemValue (short dialId, short item) const
         }
     }
     return 0.0;
+}
+
+void DialogDriver::EnableItem (short dialId, short item, bool enable)
+{
+    if (OpenModal* m = FindModal (dialId)) {
+        if (enable)
+            m->disabled.erase (item);
+        else
+            m->disabled.insert (item);
+    }
+}
+
+void PrintDialogs (std::ostream& out)
+{
+    out << "Dialogs:\n";
+    for (const ShownDialog& d : Dialogs ().Dialogs ()) {
+        out << "  " << d.resId << " closed by " << d.result << "\n";
+        for (const auto& [item, shown] : d.opened) {
+            out << "    item " << item << ":";
+            if (shown.hasValue) {
+                char number[32];
+                std::snprintf (number, sizeof number, "%.10g", shown.value);
+                out << " " << number;
+            }
+            if (shown.hasText)
+                out << " \"" << shown.text << "\"";
+            out << (shown.disabled ? " (disabled)" : "") << "\n";
+        }
+    }
 }
 
 DialogDriver& Dialogs ()

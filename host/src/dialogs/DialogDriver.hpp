@@ -4,18 +4,36 @@
 
 #include <deque>
 #include <map>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 #include "ACAPinc.h"
 
 namespace host {
 
-// What the user does in one modal dialog: set item values, then click an item.
+// One thing typed into a dialog item: a text or a number.
+struct DialogInput {
+    int item = 0;
+    bool isText = false;
+    std::string text;
+    double value = 0.0;
+};
+
+// What the user does in one modal dialog: type into items in the order given, then
+// click an item.
 struct DialogAnswer {
     int dialogId = 0;                        // 0: whichever dialog comes next
-    std::map<int, std::string> texts;        // item -> text to type
-    std::map<int, double> values;            // item -> number to type
+    std::vector<DialogInput> inputs;
     int click = 1;                           // the item clicked to close it
+};
+
+// What one item of a modal dialog shows.
+struct ShownItem {
+    std::string text;
+    double value = 0.0;
+    bool hasText = false, hasValue = false;
+    bool disabled = false;
 };
 
 struct ShownAlert {
@@ -29,6 +47,7 @@ struct ShownDialog {
     int resId;
     std::map<int, std::string> itemTexts;   // texts the add-on set while it was open
     short result;
+    std::map<int, ShownItem> opened;        // the items as the dialog opened, after its handler set them
 };
 
 struct Palette {
@@ -47,6 +66,10 @@ public:
     void QueueAlertAnswer (short button) { alertAnswers.push_back (button); }
     size_t QueuedAnswers () const { return dialogAnswers.size () + alertAnswers.size (); }
     void Reset ();
+
+    // Why the last modal dialog could not be answered as queued, then cleared; empty
+    // when it could. The session step that opened the dialog fails with it.
+    std::string TakeFault ();
 
     short RunModal (int resId, DGDialCallBack handler, DGUserData userData);
     short Alert (short type, const std::string& title, const std::string& large, const std::string& small,
@@ -69,6 +92,8 @@ public:
     std::string GetItemText (short dialId, short item) const;
     void SetItemValue (short dialId, short item, double value);
     double GetItemValue (short dialId, short item) const;
+    // Items of a modal dialog can be disabled; palettes ignore it.
+    void EnableItem (short dialId, short item, bool enable);
 
     const std::vector<ShownAlert>& Alerts () const { return alerts; }
     const std::vector<ShownDialog>& Dialogs () const { return dialogs; }
@@ -79,7 +104,9 @@ private:
         int resId;
         std::map<int, std::string> texts;
         std::map<int, double> values;
+        std::set<int> disabled;
     };
+    std::map<int, ShownItem> Snapshot (const OpenModal& m) const;
     OpenModal* FindModal (short dialId);
     const OpenModal* FindModal (short dialId) const;
 
@@ -90,8 +117,13 @@ private:
     std::vector<OpenModal> modalStack;
     std::vector<Palette> palettes;
     short nextDialId = 100;
+    std::string fault;
 };
 
 DialogDriver& Dialogs ();
+
+// Each modal dialog shown, in order: its id, the item that closed it, and each item as
+// the dialog opened (number or text, and whether it was disabled).
+void PrintDialogs (std::ostream& out);
 
 } // namespace host

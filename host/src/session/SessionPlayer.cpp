@@ -65,7 +65,12 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
             AddOnCall call;
             SessionAction act = entry.run (step);
             fields.Done ();
+            Dialogs ().TakeFault ();
             act ();
+            // A queued dialog answer that could not be played fails the step that opened the dialog.
+            const std::string dialogFault = Dialogs ().TakeFault ();
+            if (!dialogFault.empty ())
+                step.Fail (dialogFault);
             return;
         }
     }

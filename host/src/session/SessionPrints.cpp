@@ -6,6 +6,7 @@
 #include <map>
 
 #include "api/Notifier.hpp"
+#include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "library/LibraryManager.hpp"
@@ -168,6 +169,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"palettes", PrintPalettes},
         {"menus", PrintMenus},
         {"rubberLines", PrintRubberLines},
+        {"dialogs", PrintDialogs},
     };
     return prints;
 }

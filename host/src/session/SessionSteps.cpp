@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -167,8 +168,26 @@ SessionAction AnswerDialog (SessionStep& step)
     DialogAnswer answer;
     answer.dialogId = step.fields.Integer ("dialog", 0, 0, 32767);
     answer.click = step.fields.Integer ("click", 1, 1, 32767);
-    answer.values = ItemValues<double> (step, "values", false);
-    answer.texts = ItemValues<std::string> (step, "texts", true);
+    const std::map<int, double> values = ItemValues<double> (step, "values", false);
+    const std::map<int, std::string> texts = ItemValues<std::string> (step, "texts", true);
+    // Typed in the order written: "values" and "texts" as they come in the step, and
+    // the items of each in their own order.
+    for (auto field = step.raw.MemberBegin (); field != step.raw.MemberEnd (); ++field) {
+        const std::string name = field->name.GetString ();
+        if ((name != "values" && name != "texts") || !field->value.IsObject ())
+            continue;
+        for (auto it = field->value.MemberBegin (); it != field->value.MemberEnd (); ++it) {
+            const int item = std::atoi (it->name.GetString ());
+            DialogInput input;
+            input.item = item;
+            input.isText = name == "texts";
+            if (input.isText)
+                input.text = texts.at (item);
+            else
+                input.value = values.at (item);
+            answer.inputs.push_back (input);
+        }
+    }
     return [answer] () { Dialogs ().QueueDialogAnswer (answer); };
 }
 

@@ -225,7 +225,7 @@ TEST_P (MaterialWarningTest, FewerThanThreeSurfaceMaterialsEndInTheWarning)
     host::ProjectState state = BaseState (2);
     state.elements.push_back (roof);
     UseProject (state);
-    host::Dialogs ().QueueDialogAnswer ({RoofMaterialWarningDialogId, {}, {}, answer});
+    host::Dialogs ().QueueDialogAnswer ({RoofMaterialWarningDialogId, {}, answer});
     const UInt32 stampBefore = StoredRoof (3).stamp;
 
     EXPECT_EQ (ReadRoof (RoofGuid (3)), APIERR_GENERAL);
