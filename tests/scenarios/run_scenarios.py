@@ -32,13 +32,14 @@ def run_one(folder, host, bundle):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "result.json")
         project = os.path.normpath(os.path.join(folder, expect.get("project", "project.json")))
-        cmd = [host, project, "--bundle", bundle, "--out", out]
-        session = os.path.normpath(os.path.join(folder, expect.get("session", "session.json")))
+        cmd = [os.path.abspath(host), os.path.abspath(project), "--bundle", os.path.abspath(bundle), "--out", out]
+        session = os.path.abspath(os.path.join(folder, expect.get("session", "session.json")))
         if os.path.exists(session):
             cmd += ["--session", session]
         timeout = expect.get("timeout_seconds", 600)
         try:
-            proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=timeout)
+            # In a scratch folder: files a session saves by a relative name land there.
+            proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=timeout, cwd=tmp)
         except subprocess.TimeoutExpired:
             return ["no end within %s s" % timeout], ""
         problems = []
