@@ -23,7 +23,7 @@ void FillTilingCallback (RoofTilingCallbackData& callback);
 
 // Makes the tile object of plane `index` (parameters from the part's defaults, or from the
 // plane's earlier tile object on a re-fit), links and observes it, records it in the
-// plane's tileGuid, and places a ridge object on each of the plane's edges of code 12, 31
+
 // or 41 that has none yet. userData is a TilingRunSettings.
 void StandInPlaceOne (const void* userData, GS::Array<myRoof_T>& planes, unsigned long index);
 
