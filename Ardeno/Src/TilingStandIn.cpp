@@ -9,10 +9,11 @@
 #include "Messages.hpp"
 #include "ObjectPart.hpp"
 #include "ResourceIds.hpp"
+#include "RidgePlacement.hpp"
 #include "ReviewObjects.hpp"
 #include "RoofLinks.hpp"
+#include "SettingsRecords.hpp"
 #include "TileObjects.hpp"
-#include "Tolerances.hpp"
 #include "generic/Grouping.hpp"
 #include "generic/Linking.hpp"
 #include "generic/Story.hpp"
@@ -27,18 +28,14 @@ namespace MP = vemrox::MP;
 // Items of ErrorsStrListId.
 constexpr short LibraryLoadFailedItem = 9;
 constexpr short SuspensionFailedItem = 18;
-constexpr short RidgePlaceFailedItem = 29;
 constexpr short TilePlaceFailedItem = 30;
 // Items of MessagesStrListId.
 constexpr short StoryUnreadableItem = 15;
-constexpr short RidgeIdItem = 17;
 constexpr short ReviewPendingItem = 39;
 
 constexpr short ClosingCode = -1;
 constexpr short WrittenAsRidgeCode = 13;
 constexpr short FreeRidgeCode = 12;
-constexpr short RidgeCode = 31;
-constexpr short HipCode = 41;
 
 // What the placement writes itself; an earlier tile's values of these are not taken over.
 const char* const placementParams[] = {"alpha", "num", "nodes", "stat", "surf", "num_acc", "acces", "cod_acc", "mat_acc"};
@@ -107,74 +104,19 @@ void LinkBothWays (const API_Guid& roof, const API_Guid& object, LinkFlag kind)
     vemrox::Linking::Link (object, roof, kind);
 }
 
-bool SameEdge (const API_Coord3D& a0, const API_Coord3D& a1, const API_Coord3D& b0, const API_Coord3D& b1)
-{
-    return (EquPoint (a0, b0) && EquPoint (a1, b1)) || (EquPoint (a0, b1) && EquPoint (a1, b0));
-}
-
-// Ridge object of edge e of plane p, from the part's defaults, at the edge's lower end.
-void PlaceRidge (const TilingRunSettings& settings, GS::Array<myRoof_T>& planes, unsigned long p, GS::USize e)
-{
-    const myRoof_T& plane = planes[p];
-    const API_Coord3D a = plane.vertices[e];
-    const API_Coord3D b = plane.vertices[e + 1];
-    const API_Coord3D low = b.z < a.z ? b : a;
-    const API_Coord3D high = b.z < a.z ? a : b;
-    const double dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
-    const double planLength = std::sqrt (dx * dx + dy * dy);
-
-    API_LibPart part;
-    std::memset (static_cast<void*> (&part), 0, sizeof part);
-    if (!ObjectPart::Find (ridge_guid, part))
-        return;
-    ObjectPart::Placement placement;
-    placement.layer = settings.layer;
-    placement.story = settings.story;
-    placement.angle = planLength < 1e-5 ? 0.0 : std::atan2 (dy, dx);
-    placement.level = low.z - plane.storyLevel;
-    placement.pos = {low.x, low.y};
-    placement.xRatio = planLength;
-    const double slope = planLength < 1e-5 && std::fabs (dz) < 1e-5 ? 0.0 : std::atan2 (dz, planLength);
-    const API_Guid roof = plane.roofGuid;
-    API_Guid ridge = APINULLGuid;
-    const GSErrCode err = ObjectPart::Create (part, placement, [&] (API_ElementMemo& memo, int count) {
-        MP::SetDoubleParam (memo, "alpha", count, slope);
-        MP::SetDoubleParam (memo, "ZZYZX", count, dz);
-        ObjectPart::SetIdText (memo, GS::UniString (strres (MessagesStrListId, RidgeIdItem), CC_UTF8));
-    }, false, ridge);
-    if (err != NoError) {
-        GiveMessage_Err (strres (ErrorsStrListId, RidgePlaceFailedItem), err, true);
-        return;
-    }
-    Observe (roof);
-    Observe (ridge);
-    LinkBothWays (roof, ridge, RidgeObjectLink);
-    // Every plane with this edge records the object, so that none places a second one.
-    for (myRoof_T& other : planes) {
-        const GS::USize n = other.vertices.GetSize ();
-        for (GS::USize k = 0; k + 1 < n && k < other.edgeObjects.GetSize (); ++k) {
-            if (k < other.status.GetSize () && other.status[k] == ClosingCode)
-                continue;
-            if (SameEdge (a, b, other.vertices[k], other.vertices[k + 1]) && other.edgeObjects[k] == APINULLGuid)
-                other.edgeObjects[k] = ridge;
-        }
-    }
-}
-
+// Ridge objects of the plane's edges. Until the tile page hands over its settings the
+// run's layer and story stand in for the page's; the other settings stay as loaded.
 void PlaceRidges (const TilingRunSettings& settings, GS::Array<myRoof_T>& planes, unsigned long p)
 {
+    const int layer = dlgres.layer;
+    const short story = initial_actStory;
+    dlgres.layer = settings.layer;
+    initial_actStory = settings.story;
     const GS::USize n = planes[p].vertices.GetSize ();
-    for (GS::USize e = 0; e + 1 < n; ++e) {
-        const myRoof_T& plane = planes[p];
-        if (e >= plane.status.GetSize () || e >= plane.edgeObjects.GetSize ())
-            break;
-        const short code = plane.status[e];
-        if (code != FreeRidgeCode && code != RidgeCode && code != HipCode)
-            continue;
-        if (plane.edgeObjects[e] != APINULLGuid)
-            continue;
-        PlaceRidge (settings, planes, p, e);
-    }
+    for (GS::USize e = 0; e + 1 < n; ++e)
+        RoofPlaceRidge (planes, p, e, planes[p].storyLevel);
+    dlgres.layer = layer;
+    initial_actStory = story;
 }
 
 void ObserveSkylights (const API_Guid& roof)

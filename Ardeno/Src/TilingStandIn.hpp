@@ -23,8 +23,8 @@ void FillTilingCallback (RoofTilingCallbackData& callback);
 
 // Makes the tile object of plane `index` (parameters from the part's defaults, or from the
 // plane's earlier tile object on a re-fit), links and observes it, records it in the
-// plane's tileGuid, and places a ridge object on each of the plane's edges of code 12, 31
-// or 41 that has none yet. userData is a TilingRunSettings.
+// plane's tileGuid, and places the ridge objects of the plane's edges (RoofPlaceRidge) on
+// the run's layer and story. userData is a TilingRunSettings.
 void StandInPlaceOne (const void* userData, GS::Array<myRoof_T>& planes, unsigned long index);
 
 // Debug entry for a host without the tile command: a tiling run on the selection in one
