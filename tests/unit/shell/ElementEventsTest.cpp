@@ -8,8 +8,12 @@
 
 #include "ResourceIds.hpp"
 #include "Services/ElementEvents.hpp"
+#include "ReviewObjects.hpp"
+#include "dialogs/DialogDriver.hpp"
 #include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "report/ReportWindow.hpp"
+#include "resources/ResourceStore.hpp"
 #include "placement/PlacementFixture.hpp"
 
 namespace {
@@ -18,16 +22,18 @@ using namespace placetest;
 
 const short productMenus[] = {PlaceTilesMenuId, EditTilesMenuId, PlaceAccessoriesMenuId, DeleteAccessoriesMenuId};
 
-// R1 tiled (T1, ridge G1), R2 untiled, a wall, and a review object as a foreign object.
+// R1 tiled (T1, ridge G1), R2 untiled, R3 tiled (T3), a wall, and a review object as a
+// foreign object.
 std::string Scene ()
 {
     const std::string at = R"("position": [0, 0], "level": 0)";
     return Project (GableRoof ("R1", 0, 0, 3) + "," + GableRoof ("R2", 20, 0, 3) + "," +
-                        TileObject ("T1", GableNodes, GableStat, 5, at) + "," + RidgeObject ("G1", at) + "," +
+                        TileObject ("T1", GableNodes, GableStat, 5, at) + "," + GableRoof ("R3", 40, 0, 3) + "," +
+                        TileObject ("T3", GableNodes, GableStat, 5, at) + "," + RidgeObject ("G1", at) + "," +
                         R"({"id": "W", "type": "wall", "height": 3, "thickness": 0.3, "outline": [[0, -1], [10, -1], [10, -0.7], [0, -0.7]]},)" +
                         R"({"id": "F", "type": "object", "libraryPart": {"unid": ")" + std::string (dummy_guid) +
                         R"("}, "position": [5, 5]})",
-                    R"(, "links": [)" + BothWays ("R1", "T1", 1) + "," + BothWays ("R1", "G1", 2) + "]");
+                    R"(, "links": [)" + BothWays ("R1", "T1", 1) + "," + BothWays ("R1", "G1", 2) + "," + BothWays ("R3", "T3", 1) + "]");
 }
 
 class ElementEvents : public RoofObjects {
@@ -36,6 +42,9 @@ protected:
     {
         RoofObjects::SetUp ();
         host::Menus ().Clear ();
+        host::Dialogs ().Reset ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
         for (short id : productMenus)
             host::Menus ().Register (id, static_cast<short> (id + 10), MenuCode_UserDef, MenuFlag_Default);
         const std::string library = std::string (ARDENO_BUNDLE_DIR) + "/Ardeno.lib";
@@ -44,6 +53,9 @@ protected:
     }
     void TearDown () override
     {
+        host::Dialogs ().Reset ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
         host::Menus ().Clear ();
         RoofObjects::TearDown ();
     }
@@ -77,6 +89,13 @@ protected:
     }
     static bool Observed (const char* id) { return host::Project ().FindByFileId (id)->observed; }
 };
+
+std::string Resource (int list, int item)
+{
+    std::string text;
+    EXPECT_TRUE (host::Resources ().GetIndString (list, item, text)) << list << "/" << item;
+    return text;
+}
 
 struct SelectionCase {
     const char* name;
@@ -167,6 +186,50 @@ TEST_F (ElementEvents, ATileObjectDeletedAloneIsUnlinkedFromItsRoof)
     EXPECT_TRUE (Observed ("R1"));
     EXPECT_TRUE (Exists (g1));
     EXPECT_EQ (LinkKind (r1, g1), 2u);
+}
+
+// A re-fit that goes to review leaves the roofs after it out, and says so once. Each
+// roof is re-fitted once, the first edited first.
+TEST_F (ElementEvents, EditedRoofsAreRefittedInTheOrderFirstSeenAndTheRestReportedOnce)
+{
+    Notify (APINotifyElement_BeginEvents, "R1");
+    Notify (APINotifyElement_Edit, "R3");
+    Notify (APINotifyElement_Change, "R1");
+    Notify (APINotifyElement_Edit, "R3");
+    Notify (APINotifyElement_Edit, "R2");   // no tiles: nothing to re-fit
+    Notify (APINotifyElement_EndEvents, "R2");
+    ASSERT_TRUE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    ASSERT_FALSE (roofs.IsEmpty ());
+    for (const myRoof_T& plane : roofs)
+        EXPECT_EQ (plane.roofGuid, Guid ("R3"));
+    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+    EXPECT_EQ (host::Reports ().Entries ()[0].text, Resource (MessagesStrListId, 20));
+}
+
+TEST_F (ElementEvents, ARoofDeletedInTheSeriesIsNotRefitted)
+{
+    const API_Guid t1 = Guid ("T1");
+    Notify (APINotifyElement_BeginEvents, "R1");
+    Notify (APINotifyElement_Edit, "R1");
+    Notify (APINotifyElement_Delete, "R1");
+    Notify (APINotifyElement_EndEvents, "R1");
+    EXPECT_FALSE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    EXPECT_FALSE (Exists (t1));
+    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
+// Edits the add-on makes itself are not re-fitted, and the edit list is gone afterwards.
+TEST_F (ElementEvents, NoRefitInsideTheAddOnsOwnWorkNorFromASecondEnd)
+{
+    Notify (APINotifyElement_BeginEvents, "R1");
+    Notify (APINotifyElement_Edit, "R1");
+    {
+        RefitBlocker own;
+        Notify (APINotifyElement_EndEvents, "R1");
+    }
+    EXPECT_FALSE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    Notify (APINotifyElement_EndEvents, "R1");
+    EXPECT_FALSE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
 }
 
 } // namespace
