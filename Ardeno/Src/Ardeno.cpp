@@ -176,6 +176,8 @@ GSErrCode CommandHandler (const API_MenuParams* menuParams)
         firstCall = false;
     }
 
+    // What the command itself changes is not re-fitted.
+    RefitBlocker ownChanges;
     const short menuResID = menuParams != nullptr ? menuParams->menuItemRef.menuResID : 0;
     switch (menuResID) {
         case PlaceTilesMenuId:
