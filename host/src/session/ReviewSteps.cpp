@@ -8,6 +8,7 @@
 #include "api/ElementRecords.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "library/ParamList.hpp"
+#include "session/NumberText.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -19,14 +20,7 @@ constexpr double EdgeTolerance = 0.001;
 
 std::string Num (double value)
 {
-    char text[64];
-    std::snprintf (text, sizeof text, "%.4f", value);
-    std::string s = text;
-    while (!s.empty () && s.back () == '0')
-        s.pop_back ();
-    if (!s.empty () && s.back () == '.')
-        s.pop_back ();
-    return s == "-0" ? "0" : s;
+    return NumberText (value, 4);
 }
 
 std::string PointText (const Point3& p)

@@ -1,6 +1,7 @@
 // What a "print" step prints, and the report window and summary that ardeno-host prints
 // at the end. A new thing to print is one entry in the table at the end plus its function.
 #include "session/ReviewSteps.hpp"
+#include "session/NumberText.hpp"
 #include "session/SessionPlayer.hpp"
 
 #include <map>
@@ -82,14 +83,7 @@ void PrintNotifications (std::ostream& out)
 // Enough digits for a test to compare within 1e-9.
 std::string Fine (double value)
 {
-    char text[64];
-    std::snprintf (text, sizeof text, "%.10f", value);
-    std::string s = text;
-    while (!s.empty () && s.back () == '0')
-        s.pop_back ();
-    if (!s.empty () && s.back () == '.')
-        s.pop_back ();
-    return s == "-0" ? "0" : s;
+    return NumberText (value, 10);
 }
 
 std::string CoordText (const API_Coord3D& c)
