@@ -10,3 +10,18 @@ bool GetAccessoriesParams ()
 {
     return true;
 }
+
+bool CollectAccessDialogParams (BrowserAccessoryParams&)
+{
+    return true;
+}
+
+bool PlaceAccessory (BrowserAccessoryParams&)
+{
+    return true;
+}
+
+int DeleteAccessory (BrowserAccessoryParams&)
+{
+    return 0;
+}
