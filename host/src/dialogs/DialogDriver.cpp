@@ -133,12 +133,13 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
         if (handler != nullptr)
             handler (DG_MSG_CHANGE, dialId, static_cast<short> (input.item), userData, 0);
     }
-    // A handler closes the dialog by answering the click with a non-zero result;
-    // without a handler the clicked item is the result.
-    short result = static_cast<short> (answer.click);
+    // A handler closes the dialog by answering the click with a non-zero value; the dialog
+    // manager then returns the item that closed it, the clicked one, not that value (a
+    // Cancel answered with 1 is still item 2). A handler that keeps the dialog open is
+    // overruled: the session has no other click to give.
+    const short result = static_cast<short> (answer.click);
     if (handler != nullptr) {
-        short answered = handler (DG_MSG_CLICK, dialId, static_cast<short> (answer.click), userData, 0);
-        result = answered != 0 ? answered : static_cast<short> (answer.click);
+        handler (DG_MSG_CLICK, dialId, result, userData, 0);
         handler (DG_MSG_CLOSE, dialId, result, userData, 0);
     }
     dialogs.push_back ({resId, FindModal (dialId)->texts, result, opened});
