@@ -172,11 +172,21 @@ void ProjectDb::Reindex ()
 {
     byGuid.clear ();
     byFileId.clear ();
+    elementsOfType.clear ();
     for (size_t i = 0; i < state.elements.size (); ++i) {
         byGuid[state.elements[i].guid] = i;
         if (!state.elements[i].fileId.empty ())
             byFileId[state.elements[i].fileId] = i;
+        ++elementsOfType[static_cast<int> (state.elements[i].type)];
     }
+    ReindexLinks ();
+}
+
+void ProjectDb::ReindexLinks ()
+{
+    linkAt.clear ();
+    for (size_t i = 0; i < state.links.size (); ++i)
+        linkAt.emplace (std::make_pair (state.links[i].from, state.links[i].to), i);
 }
 
 const ProjectElement* ProjectDb::Find (const API_Guid& guid) const
@@ -262,10 +272,8 @@ std::string ProjectDb::NewFileId (API_ElemTypeID type) const
 {
     const TypeName* t = FindTypeName (type);
     std::string prefix = t == nullptr ? "Element" : t->idPrefix;
-    size_t n = 1;
-    for (const ProjectElement& e : state.elements)
-        if (e.type == type)
-            ++n;
+    const auto counted = elementsOfType.find (static_cast<int> (type));
+    size_t n = 1 + (counted == elementsOfType.end () ? 0 : counted->second);
     for (;; ++n) {
         std::string id = prefix + std::to_string (n);
         if (byFileId.count (id) == 0 && FindGroupByFileId (id) == nullptr)
@@ -299,6 +307,7 @@ DbError ProjectDb::CreateElement (ProjectElement& element)
     state.elements.push_back (element);
     byGuid[element.guid] = state.elements.size () - 1;
     byFileId[element.fileId] = state.elements.size () - 1;
+    ++elementsOfType[static_cast<int> (element.type)];
     Changed ();
     return DbError::None;
 }
@@ -383,19 +392,31 @@ DbError ProjectDb::DeleteElements (const std::vector<API_Guid>& guids, std::vect
     return DbError::None;
 }
 
-// Takes an element or group out of its group; groups left empty go too.
+// Takes an element or group out of its group. A group left with one member is dissolved,
+// as the CAD hosts do: its member takes the group's place, in the outer group or alone.
+// A group left empty goes as well.
 void ProjectDb::RemoveMember (const API_Guid& guid)
+{
+    ReplaceMember (guid, APINULLGuid);
+}
+
+// Puts `by` where `guid` stands in its group, or takes `guid` out when `by` is null.
+void ProjectDb::ReplaceMember (const API_Guid& guid, const API_Guid& by)
 {
     for (size_t i = 0; i < state.groups.size (); ++i) {
         auto& members = state.groups[i].members;
         auto it = std::find (members.begin (), members.end (), guid);
         if (it == members.end ())
             continue;
-        members.erase (it);
-        if (members.empty ()) {
-            API_Guid emptied = state.groups[i].guid;
+        if (by == APINULLGuid)
+            members.erase (it);
+        else
+            *it = by;
+        if (members.size () <= 1) {
+            const API_Guid dissolved = state.groups[i].guid;
+            const API_Guid left = members.empty () ? APINULLGuid : members.front ();
             state.groups.erase (state.groups.begin () + static_cast<long> (i));
-            RemoveMember (emptied);
+            ReplaceMember (dissolved, left);
         }
         return;
     }

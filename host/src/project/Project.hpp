@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -164,15 +165,28 @@ private:
     ProjectElement* FindMutable (const API_Guid& guid);
     Group* FindGroupMutable (const API_Guid& guid);
     void Reindex ();
+    void ReindexLinks ();
     void Changed () { ++revision; }
     void Restore (ProjectState&& restored);
     void SelectionChanged ();
     void RemoveMember (const API_Guid& guid);
+    void ReplaceMember (const API_Guid& guid, const API_Guid& by);
     std::vector<API_Guid> ExpandToGroupsIfNeeded (const std::vector<API_Guid>& guids) const;
 
     ProjectState state;
     std::unordered_map<API_Guid, size_t> byGuid;
     std::unordered_map<std::string, size_t> byFileId;
+    // Position of each link in state.links, and elements per type: the look-ups that
+    // every created object makes stay constant however big the project grows.
+    struct LinkKeyHash {
+        size_t operator() (const std::pair<API_Guid, API_Guid>& key) const
+        {
+            const size_t a = std::hash<API_Guid> () (key.first);
+            return a ^ (std::hash<API_Guid> () (key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        }
+    };
+    std::unordered_map<std::pair<API_Guid, API_Guid>, size_t, LinkKeyHash> linkAt;
+    std::unordered_map<int, size_t> elementsOfType;
     UInt64 revision = 0;
     UInt32 nextStamp = 1;
     UInt64 guidCounter = 0;

@@ -19,6 +19,7 @@ DbError ProjectDb::Link (const API_Guid& from, const API_Guid& to, UInt32 flags)
     if (FindLink (from, to) != nullptr)
         return DbError::LinkExists;
     state.links.push_back ({from, to, flags});
+    linkAt.emplace (std::make_pair (from, to), state.links.size () - 1);
     Changed ();
     return DbError::None;
 }
@@ -30,6 +31,7 @@ DbError ProjectDb::Unlink (const API_Guid& from, const API_Guid& to)
     for (auto it = state.links.begin (); it != state.links.end (); ++it) {
         if (it->from == from && it->to == to) {
             state.links.erase (it);
+            ReindexLinks ();
             Changed ();
             return DbError::None;
         }
@@ -48,10 +50,8 @@ std::vector<API_Guid> ProjectDb::LinksFrom (const API_Guid& from) const
 
 const ElementLink* ProjectDb::FindLink (const API_Guid& from, const API_Guid& to) const
 {
-    for (const ElementLink& l : state.links)
-        if (l.from == from && l.to == to)
-            return &l;
-    return nullptr;
+    const auto found = linkAt.find (std::make_pair (from, to));
+    return found == linkAt.end () ? nullptr : &state.links[found->second];
 }
 
 // ---------------------------------------------------------------- groups

@@ -201,8 +201,38 @@ TEST_F (HostDb, DeletingAGroupedElementTakesItsGroupUnlessGroupsAreSuspended)
     EXPECT_TRUE (suspended);
     ASSERT_EQ (Command ([] { return ACAPI_Element_Delete ({G ("O1")}); }), NoError);
     EXPECT_TRUE (Exists ("O2"));
+    // A group of one is no group: it goes in the same undo step, and undo brings it back.
+    EXPECT_TRUE (host::Project ().Groups ().empty ());
+    ASSERT_TRUE (host::Project ().Undo ());
+    EXPECT_TRUE (Exists ("O1"));
     ASSERT_EQ (host::Project ().Groups ().size (), 1u);
-    EXPECT_EQ (host::Project ().Groups ()[0].members.size (), 1u);
+    EXPECT_EQ (host::Project ().Groups ()[0].members, (std::vector<API_Guid> {G ("O1"), G ("O2")}));
+}
+
+TEST_F (HostDb, AGroupLeftWithOneMemberGivesItsPlaceToThatMember)
+{
+    // G1 (O1, O2) inside a new group with W1 and R2, then O1 goes with groups suspended.
+    ASSERT_EQ (Command ([] { return ACAPI_Grouping_Tool ({G ("O1"), G ("W1"), G ("R2")}, APITool_Group, nullptr); }),
+               NoError);
+    API_Guid outer = APINULLGuid;
+    ASSERT_EQ (ACAPI_Grouping_GetMainGroupGuid (G ("O1"), &outer), NoError);
+    ASSERT_EQ (ACAPI_Grouping_ChangeSuspendGroup (true), NoError);
+    ASSERT_EQ (Command ([] { return ACAPI_Element_Delete ({G ("O1")}); }), NoError);
+    ASSERT_EQ (host::Project ().Groups ().size (), 1u);
+    EXPECT_EQ (host::Project ().Groups ()[0].members, (std::vector<API_Guid> {G ("O2"), G ("W1"), G ("R2")}));
+
+    // Down to one member, the outer group goes too and R2 stands alone.
+    ASSERT_EQ (Command ([] { return ACAPI_Element_Delete ({G ("O2"), G ("W1")}); }), NoError);
+    EXPECT_TRUE (host::Project ().Groups ().empty ());
+    API_Guid main = outer;
+    ASSERT_EQ (ACAPI_Grouping_GetMainGroupGuid (G ("R2"), &main), NoError);
+    EXPECT_TRUE (main == APINULLGuid);
+
+    ASSERT_TRUE (host::Project ().Undo ());
+    ASSERT_TRUE (host::Project ().Undo ());
+    ASSERT_EQ (host::Project ().Groups ().size (), 2u);
+    ASSERT_EQ (ACAPI_Grouping_GetMainGroupGuid (G ("O1"), &main), NoError);
+    EXPECT_TRUE (main == outer);
 }
 
 TEST_F (HostDb, SelectingAGroupedElementSelectsItsGroupUnlessGroupsAreSuspended)
