@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Messages.hpp"
+#include "PlaneVertexIndex.hpp"
 #include "ResourceIds.hpp"
 #include "RoofGeometry.hpp"
 #include "RoofLinks.hpp"
@@ -67,7 +68,10 @@ std::vector<MeetingEdge> EdgesMeeting (const GS::Array<myRoof_T>& planes, const 
                                        const API_Coord3D& end)
 {
     std::vector<MeetingEdge> edges;
-    for (const myRoof_T& plane : planes) {
+    std::vector<size_t> nearby;
+    PlanesNearPoint (planes, end, &nearby);
+    for (size_t i : nearby) {
+        const myRoof_T& plane = planes[static_cast<GS::UIndex> (i)];
         const GS::USize n = plane.vertices.GetSize ();
         for (GS::USize j = 0; j + 1 < n; ++j) {
             const API_Coord3D a = plane.vertices[j];
@@ -289,10 +293,12 @@ void RoofPlaceRidge (GS::Array<myRoof_T>& planes, unsigned long p, unsigned long
     // second one. No further link marks it shared: a second link between the same two
     // elements is refused, and one replacing the kind would hide the ridge from the re-fit.
     if (code >= RidgeCode) {
-        for (GS::USize i = 0; i < planes.GetSize (); ++i) {
+        std::vector<size_t> nearby;
+        PlanesNearPoint (planes, low, &nearby);
+        for (size_t i : nearby) {
             if (i == p)
                 continue;
-            myRoof_T& other = planes[i];
+            myRoof_T& other = planes[static_cast<GS::UIndex> (i)];
             const GS::USize n = other.vertices.GetSize ();
             for (GS::USize j = 0; j + 1 < n && j < other.edgeObjects.GetSize (); ++j)
                 if (SameEdge (low, high, other.vertices[j], other.vertices[j + 1]))

@@ -23,7 +23,8 @@ struct RidgeEnds {
 void RidgeEndPoints (const myRoof_T& plane, unsigned long e, API_Coord3D& lower, API_Coord3D& higher);
 
 // Codes of both ends of edge e of plane p from the ridge-type edges of all planes that
-// meet them. Edge codes other than 12, 31 and 41 give plain ends.
+// meet them. Edge codes other than 12, 31 and 41 give plain ends. The scan reads every
+// plane, or only those near the end while a PlaneVertexScope is open over `planes`.
 RidgeEnds RidgeEndCodes (const GS::Array<myRoof_T>& planes, unsigned long p, unsigned long e);
 
 // Places the ridge object of edge e of plane p when the edge is of ridge type (12, 31,
@@ -31,4 +32,5 @@ RidgeEnds RidgeEndCodes (const GS::Array<myRoof_T>& planes, unsigned long p, uns
 // above `levelBase`, settings from dlgres, on initial_actStory. Links it to the roof
 // both ways, records it in edgeObjects of every plane holding the edge and runs its
 // parameter script. Failures are reported and leave the edge without an object.
+// Open a PlaneVertexScope over `planes` when placing along many planes.
 void RoofPlaceRidge (GS::Array<myRoof_T>& planes, unsigned long p, unsigned long e, double levelBase);

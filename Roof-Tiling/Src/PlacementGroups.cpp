@@ -1,5 +1,6 @@
 #include "PlacementGroups.hpp"
 
+#include "PlaneVertexIndex.hpp"
 #include "generic/Grouping.hpp"
 
 namespace {
@@ -50,7 +51,9 @@ long RoofPlaceAll (RoofTilingCallbackData* callback)
 {
     if (roofs.IsEmpty ())
         return 0;
-    // The callback may add planes: the count is read again each time.
+    // The callback may add planes: the count is read again each time. The planes'
+    // vertices stay as they are: the ridge placement's scans read only nearby planes.
+    const PlaneVertexScope nearby (roofs);
     for (GS::USize i = 0; i < roofs.GetSize (); ++i) {
         if (roofs[i].selected == 1 && roofs[i].tileGuid == APINULLGuid && callback != nullptr &&
             callback->placeOne != nullptr)

@@ -1,11 +1,14 @@
 // End codes of ridge objects from the edges meeting each end, on hand-made planes: only
 // the planes' vertices and edge codes count.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PlanBoxes.hpp"
+#include "PlaneVertexIndex.hpp"
 #include "RidgePlacement.hpp"
 #include "ridges/RidgeScenes.hpp"
 
@@ -116,6 +119,47 @@ TEST (RidgeEndCodesTest, OutOfRangeIndexesGivePlainEnds)
         EXPECT_EQ (ends.lower, 0);
         EXPECT_EQ (ends.higher, 0);
     }
+}
+
+std::vector<std::vector<short>> AllEndCodes (const GS::Array<myRoof_T>& planes)
+{
+    std::vector<std::vector<short>> codes;
+    for (GS::USize p = 0; p < planes.GetSize (); ++p)
+        for (GS::USize e = 0; e + 1 < planes[p].vertices.GetSize (); ++e) {
+            const RidgeEnds ends = RidgeEndCodes (planes, p, e);
+            codes.push_back ({static_cast<short> (p), static_cast<short> (e), ends.lower, ends.higher});
+        }
+    return codes;
+}
+
+TEST (RidgeEndCodesTest, NearbyPlanesOnlyGiveTheCodesOfTheFullScan)
+{
+    GS::Array<myRoof_T> planes = HipGrid (4, 3);
+    const std::vector<std::vector<short>> full = AllEndCodes (planes);
+    std::vector<std::vector<short>> pruned, unpruned, grown, grownFull;
+    {
+        const PlaneVertexScope scope (planes);
+        pruned = AllEndCodes (planes);
+        SetPlanBoxPruning (false);
+        unpruned = AllEndCodes (planes);
+        SetPlanBoxPruning (true);
+        // A plane added while the scope is open still counts: another hip at a corner.
+        planes.Push (Plane ({{0, 0, 3}, {-3, -3, 6}}, {41}));
+        grown = AllEndCodes (planes);
+    }
+    grownFull = AllEndCodes (planes);
+    EXPECT_EQ (pruned, full);
+    EXPECT_EQ (unpruned, full);
+    EXPECT_EQ (grown, grownFull);
+    // The grid reaches both kinds of hip foot: a free outer corner, and a corner where
+    // the neighbour's hips meet; the added hip takes the first one's freedom.
+    auto has = [] (const std::vector<std::vector<short>>& codes, std::vector<short> row) {
+        return std::find (codes.begin (), codes.end (), row) != codes.end ();
+    };
+    EXPECT_TRUE (has (full, {0, 1, 2, 0}));
+    EXPECT_TRUE (has (full, {4, 1, 0, 0}));
+    EXPECT_TRUE (has (full, {1, 2, 3, 3}));
+    EXPECT_TRUE (has (grown, {0, 1, 0, 0}));
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 // linked to its roof and recorded by every plane holding the edge.
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ObjectPart.hpp"
+#include "PlanBoxes.hpp"
+#include "PlaneVertexIndex.hpp"
 #include "RidgePlacement.hpp"
 #include "SettingsRecords.hpp"
 #include "dialogs/DialogDriver.hpp"
@@ -175,6 +180,81 @@ TEST_F (RidgePlacement, AMissingPartIsReportedAndNothingIsRecorded)
     const std::string& text = host::Dialogs ().Alerts ()[0].large;
     EXPECT_NE (text.find ("The ridge object is missing"), std::string::npos) << text;
     EXPECT_TRUE (host::Project ().Links ().empty ());
+}
+
+// What a placement over a plane list left: per edge, the number of its object in the
+// order first recorded (-1: none), and per object its place and end codes.
+struct Placed {
+    std::vector<int> records;
+    std::vector<std::string> objects;
+};
+
+class RidgeGrid : public RidgePlacement {
+protected:
+    Placed PlaceGrid (bool scope, bool pruning)
+    {
+        planes = ridgetest::HipGrid (4, 3);
+        for (myRoof_T& plane : planes)
+            plane.roofGuid = Guid ("Hip");
+        SetPlanBoxPruning (pruning);
+        EXPECT_EQ (InUndoStep ([&] () {
+                       std::unique_ptr<PlaneVertexScope> nearby (scope ? new PlaneVertexScope (planes) : nullptr);
+                       for (GS::USize p = 0; p < planes.GetSize (); ++p)
+                           for (GS::USize e = 0; e + 1 < planes[p].vertices.GetSize (); ++e)
+                               RoofPlaceRidge (planes, p, e, LevelBase);
+                       return NoError;
+                   }),
+                   NoError);
+        SetPlanBoxPruning (true);
+        Placed placed;
+        std::map<std::string, int> numbers;
+        for (const myRoof_T& plane : planes) {
+            for (const API_Guid& g : plane.edgeObjects) {
+                if (g == APINULLGuid) {
+                    placed.records.push_back (-1);
+                    continue;
+                }
+                const std::string key = APIGuidToString (g).ToCStr ().Get ();
+                const auto found = numbers.emplace (key, static_cast<int> (numbers.size ()));
+                placed.records.push_back (found.first->second);
+                if (!found.second)
+                    continue;
+                API_Element element;
+                ObjectPart::Memo memo;
+                int count = 0;
+                EXPECT_EQ (ObjectPart::ReadObject (g, ridge_guid_short, element, memo, count), NoError);
+                char text[160];
+                std::snprintf (text, sizeof text, "(%.6f, %.6f) %.6f  %d/%d", element.object.pos.x,
+                               element.object.pos.y, element.object.angle,
+                               ObjectPart::ReadInteger (memo.memo, "stat1", count),
+                               ObjectPart::ReadInteger (memo.memo, "stat2", count));
+                placed.objects.push_back (text);
+            }
+        }
+        EXPECT_EQ (ObjectCount (), placed.objects.size ());
+        EXPECT_TRUE (host::Project ().Undo ());
+        return placed;
+    }
+};
+
+TEST_F (RidgeGrid, NearbyPlanesOnlyGiveTheObjectsAndRecordsOfTheFullScan)
+{
+    LoadLibrary ();
+    const Placed full = PlaceGrid (false, true);
+    const Placed unpruned = PlaceGrid (true, false);
+    const Placed pruned = PlaceGrid (true, true);
+    EXPECT_EQ (pruned.records, full.records);
+    EXPECT_EQ (pruned.objects, full.objects);
+    EXPECT_EQ (unpruned.records, full.records);
+    EXPECT_EQ (unpruned.objects, full.objects);
+    // 12 roofs of 5 ridge objects each, every one recorded by both planes holding it.
+    ASSERT_EQ (full.objects.size (), 60u);
+    std::map<int, int> holders;
+    for (int n : full.records)
+        if (n >= 0)
+            ++holders[n];
+    for (const auto& [n, count] : holders)
+        EXPECT_EQ (count, 2) << full.objects[static_cast<size_t> (n)];
 }
 
 } // namespace

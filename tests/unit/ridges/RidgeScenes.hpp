@@ -41,4 +41,24 @@ inline GS::Array<myRoof_T> House ()
     return planes;
 }
 
+// The hipped roof of House () on the pivot (x, y)-(x + 10, y + 6).
+inline void AddHipRoof (GS::Array<myRoof_T>& planes, double x, double y)
+{
+    planes.Push (Outline ({{x, y + 6, 3}, {x, y, 3}, {x + 3, y + 3, 6}}, {11, 41, 41}));
+    planes.Push (Outline ({{x, y, 3}, {x + 10, y, 3}, {x + 7, y + 3, 6}, {x + 3, y + 3, 6}}, {11, 41, 31, 41}));
+    planes.Push (Outline ({{x + 10, y, 3}, {x + 10, y + 6, 3}, {x + 7, y + 3, 6}}, {11, 41, 41}));
+    planes.Push (Outline ({{x + 10, y + 6, 3}, {x, y + 6, 3}, {x + 3, y + 3, 6}, {x + 7, y + 3, 6}}, {11, 41, 31, 41}));
+}
+
+// Rows of hipped roofs: in a row they touch end to end, so the hips of neighbours meet
+// at the shared corners; rows stand 2 m apart.
+inline GS::Array<myRoof_T> HipGrid (int perRow, int rows)
+{
+    GS::Array<myRoof_T> planes;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < perRow; ++c)
+            AddHipRoof (planes, 10.0 * c, 8.0 * r);
+    return planes;
+}
+
 } // namespace ridgetest
