@@ -166,6 +166,28 @@ TEST_F (HostDb, LinksKeepTheirFlagsAndTheOrderTheyWereMade)
     EXPECT_EQ (Command ([] { return ACAPI_ElementLink_Link (G ("R1"), G ("O2"), 1); }), APIERR_LINKEXIST);
 }
 
+TEST_F (HostDb, LinksAfterOneRemovedOrTakenBackKeepTheirOwnFlags)
+{
+    // Links made after the one removed move up in the project's list.
+    ASSERT_EQ (Command ([] {
+                   EXPECT_EQ (ACAPI_ElementLink_Link (G ("R1"), G ("O2"), 2), NoError);
+                   EXPECT_EQ (ACAPI_ElementLink_Link (G ("R2"), G ("O2"), 3), NoError);
+                   return ACAPI_ElementLink_Unlink (G ("R1"), G ("O1"));
+               }),
+               NoError);
+    GSFlags flags = 0;
+    EXPECT_EQ (ACAPI_ElementLink_GetLinkFlags (G ("R1"), G ("O1"), &flags), APIERR_LINKNOTEXIST);
+    EXPECT_EQ (ACAPI_ElementLink_GetLinkFlags (G ("O1"), G ("R1"), &flags), NoError);
+    EXPECT_EQ (flags, 1u);
+    EXPECT_EQ (ACAPI_ElementLink_GetLinkFlags (G ("R2"), G ("O2"), &flags), NoError);
+    EXPECT_EQ (flags, 3u);
+    ASSERT_TRUE (host::Project ().Undo ());
+    EXPECT_EQ (ACAPI_ElementLink_GetLinkFlags (G ("R1"), G ("O1"), &flags), NoError);
+    EXPECT_EQ (flags, 1u);
+    EXPECT_EQ (ACAPI_ElementLink_GetLinkFlags (G ("R2"), G ("O2"), &flags), APIERR_LINKNOTEXIST);
+    EXPECT_EQ (Command ([] { return ACAPI_ElementLink_Link (G ("R1"), G ("O1"), 1); }), APIERR_LINKEXIST);
+}
+
 TEST_F (HostDb, DeletingAnElementRemovesItsLinksBothWays)
 {
     host::Project ().SuspendGroups (true);

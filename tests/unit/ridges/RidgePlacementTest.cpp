@@ -133,6 +133,32 @@ TEST_F (RidgePlacement, EveryRidgeEdgeGetsOneObjectWithItsPlacementAndEndCodes)
     EXPECT_NEAR (0.6154797087, hipSlope, 1e-10);
 }
 
+TEST_F (RidgePlacement, ALeanToTopGetsAFreeFootAtItsFirstVertex)
+{
+    LoadLibrary ();
+    planes.Clear ();
+    planes.Push (ridgetest::Outline ({{0, 0, 3}, {12, 0, 3}, {12, 4, 6}, {0, 4, 6}}, {11, 21, 12, 21}));
+    planes[0].roofGuid = Guid ("Gable");
+    PlaceAll ();
+    ASSERT_EQ (ObjectCount (), 1u);
+    const API_Guid ridge = planes[0].edgeObjects[2];
+    ASSERT_NE (ridge, APINULLGuid);
+    API_Element element;
+    ObjectPart::Memo memo;
+    int count = 0;
+    ASSERT_EQ (ObjectPart::ReadObject (ridge, ridge_guid_short, element, memo, count), NoError);
+    EXPECT_NEAR (element.object.pos.x, 12.0, Eps);
+    EXPECT_NEAR (element.object.pos.y, 4.0, Eps);
+    EXPECT_TRUE (SameDirection (element.object.angle, Pi)) << element.object.angle;
+    EXPECT_NEAR (element.object.level, 6.001, Eps);
+    double a = 0;
+    ObjectPart::ReadNumber (memo.memo, "A", count, a);
+    EXPECT_NEAR (a, 12.0, Eps);
+    EXPECT_EQ (ObjectPart::ReadInteger (memo.memo, "stat1", count), 2);
+    EXPECT_EQ (ObjectPart::ReadInteger (memo.memo, "stat2", count), 0);
+    EXPECT_EQ (LinkKind (Guid ("Gable"), ridge), 2u);
+}
+
 TEST_F (RidgePlacement, EveryPlaneHoldingASharedEdgeRecordsItsObject)
 {
     LoadLibrary ();
