@@ -7,6 +7,7 @@ struct PlaneVertexScope::Index {
     const GS::Array<myRoof_T>* planes;
     size_t                     indexed;
     PlanBoxIndex               boxes;
+    Index*                     outer;      // the scope open before this one
 };
 
 namespace {
@@ -34,15 +35,16 @@ std::vector<PlanBox> VertexBoxes (const GS::Array<myRoof_T>& planes)
 } // namespace
 
 PlaneVertexScope::PlaneVertexScope (const GS::Array<myRoof_T>& planes)
-    : index (new Index {&planes, planes.GetSize (), PlanBoxIndex (VertexBoxes (planes))})
+    : index (new Index {&planes, planes.GetSize (), PlanBoxIndex (VertexBoxes (planes)), nullptr})
 {
+    index->outer = openScope;
     openScope = index.get ();
 }
 
 PlaneVertexScope::~PlaneVertexScope ()
 {
     if (openScope == index.get ())
-        openScope = nullptr;
+        openScope = index->outer;
 }
 
 void PlanesNearPoint (const GS::Array<myRoof_T>& planes, const API_Coord3D& point, std::vector<size_t>* ids)
