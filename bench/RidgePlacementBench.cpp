@@ -140,7 +140,7 @@ void BM_RidgeEndCodesOfHipGrid (benchmark::State& state)
     state.counters["freeFeet"] = free;
     Compare (state, measuredCodes, seconds / static_cast<double> (state.iterations ()));
 }
-BENCHMARK (BM_RidgeEndCodesOfHipGrid)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
+BENCHMARK (BM_RidgeEndCodesOfHipGrid)->Arg (200)->Arg (2000)->MinTime (2.0)->Unit (benchmark::kMillisecond)->UseRealTime ();
 
 std::vector<std::pair<int, double>> measuredPlacements;
 
@@ -190,6 +190,8 @@ void BM_RidgePlacementOfHipGrid (benchmark::State& state)
         state.PauseTiming ();
         objects = host::Project ().Elements ().size () - before;
         host::Project ().Undo ();
+        // The redo step would otherwise be freed by the next step, inside the timing.
+        host::Project ().ClearJournal ();
         state.ResumeTiming ();
         if (objects == 0) {
             state.SkipWithError ("no ridge object was placed");
@@ -199,6 +201,6 @@ void BM_RidgePlacementOfHipGrid (benchmark::State& state)
     state.counters["objects"] = static_cast<double> (objects);
     Compare (state, measuredPlacements, seconds / static_cast<double> (state.iterations ()));
 }
-BENCHMARK (BM_RidgePlacementOfHipGrid)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
+BENCHMARK (BM_RidgePlacementOfHipGrid)->Arg (200)->Arg (2000)->MinTime (2.0)->Unit (benchmark::kMillisecond)->UseRealTime ();
 
 } // namespace
