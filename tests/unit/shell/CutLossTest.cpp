@@ -137,4 +137,17 @@ TEST_F (CutLossDialog, ACheckBoxReportsOnlyAChange)
     EXPECT_EQ (changes, (std::vector<short> {7, 4}));
 }
 
+TEST_F (CutLossDialog, TheDialogReturnsTheClickedItemWhateverTheHandlerAnswered)
+{
+    // The handler answers every click with 1; the dialog manager gives back the item.
+    for (short click : {short (1), short (2), short (5)}) {
+        host::Dialogs ().QueueDialogAnswer ({CutLossDialogId, {}, click});
+        EXPECT_EQ (host::Dialogs ().RunModal (CutLossDialogId, Recorder, 0), click);
+        EXPECT_EQ (host::Dialogs ().Dialogs ().back ().result, click);
+    }
+    host::Dialogs ().QueueDialogAnswer ({CutLossDialogId, {}, 2});
+    CutLoss ();
+    EXPECT_EQ (host::Dialogs ().Dialogs ().back ().result, 2);
+}
+
 } // namespace
