@@ -1,21 +1,24 @@
 #include "PlacementGroups.hpp"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "PlaneVertexIndex.hpp"
 #include "generic/Grouping.hpp"
 
 namespace {
 
-void AddOnce (const API_Guid& guid, GS::Array<API_Guid>& list, GS::Array<API_Guid>& taken)
+void AddOnce (const API_Guid& guid, GS::Array<API_Guid>& list, std::unordered_set<API_Guid>& taken)
 {
-    if (guid == APINULLGuid || taken.Contains (guid))
+    if (guid == APINULLGuid || !taken.insert (guid).second)
         return;
-    taken.Push (guid);
     list.Push (guid);
 }
 
 // The plane's tile object and the ridge objects of its edges (the step from a closing
 // vertex carries none).
-void AddPlaneObjects (const myRoof_T& plane, GS::Array<API_Guid>& list, GS::Array<API_Guid>& taken)
+void AddPlaneObjects (const myRoof_T& plane, GS::Array<API_Guid>& list, std::unordered_set<API_Guid>& taken)
 {
     AddOnce (plane.tileGuid, list, taken);
     const GS::USize n = plane.vertices.GetSize ();
@@ -28,17 +31,23 @@ void AddPlaneObjects (const myRoof_T& plane, GS::Array<API_Guid>& list, GS::Arra
 
 GS::Array<GS::Array<API_Guid>> PlacementGroupLists (GS::Array<myRoof_T>& planes)
 {
-    GS::Array<GS::Array<API_Guid>> lists;
-    GS::Array<API_Guid> taken;
-    for (GS::USize j = 0; j < planes.GetSize (); ++j) {
+    // The planes not done yet, by roof, the roofs in the order of their first planes:
+    // one pass, however many roofs there are.
+    std::vector<std::vector<GS::UIndex>> byRoof;
+    std::unordered_map<API_Guid, size_t> roofAt;
+    for (GS::UIndex j = 0; j < planes.GetSize (); ++j) {
         if (planes[j].selected != 0)
             continue;
+        const auto found = roofAt.emplace (planes[j].roofGuid, byRoof.size ());
+        if (found.second)
+            byRoof.emplace_back ();
+        byRoof[found.first->second].push_back (j);
+    }
+    GS::Array<GS::Array<API_Guid>> lists;
+    std::unordered_set<API_Guid> taken;
+    for (const std::vector<GS::UIndex>& roofPlanes : byRoof) {
         GS::Array<API_Guid> list;
-        AddPlaneObjects (planes[j], list, taken);
-        planes[j].selected = 1;
-        for (GS::USize k = j + 1; k < planes.GetSize (); ++k) {
-            if (planes[k].selected != 0 || planes[k].roofGuid != planes[j].roofGuid)
-                continue;
+        for (GS::UIndex k : roofPlanes) {
             AddPlaneObjects (planes[k], list, taken);
             planes[k].selected = 1;
         }
