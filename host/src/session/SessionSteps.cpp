@@ -607,6 +607,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"deleteElements", DeleteElementsStep},
         {"switchStory", SwitchStoryStep},
         {"suspendGroups", SuspendGroupsStep},
+        {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
         {"print", Print},
     };

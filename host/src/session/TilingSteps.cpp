@@ -151,6 +151,15 @@ SessionAction SwitchStoryStep (SessionStep& step)
     return [index] () { Project ().GoToStory (index); };
 }
 
+// Test interface: from now on the host refuses parameter changes of the element (its
+// settings dialog answers APIERR_REFUSEDCMD), as a host may for an element that another
+// user holds. No undo step.
+SessionAction RefuseChangesStep (SessionStep& step)
+{
+    const API_Guid guid = step.Element ("element").guid;
+    return [guid] () { Project ().RefuseParameterChanges (guid); };
+}
+
 // A person turns group suspension on or off, so one element of a group can be picked
 // alone; no undo step.
 SessionAction SuspendGroupsStep (SessionStep& step)

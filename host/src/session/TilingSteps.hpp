@@ -12,5 +12,6 @@ SessionAction MoveObjectStep (SessionStep& step);
 SessionAction DeleteElementsStep (SessionStep& step);
 SessionAction SwitchStoryStep (SessionStep& step);
 SessionAction SuspendGroupsStep (SessionStep& step);
+SessionAction RefuseChangesStep (SessionStep& step);
 
 } // namespace host
