@@ -18,6 +18,7 @@
 #include "TilePlacement.hpp"
 #include "Services/Accessories.hpp"
 #include "Services/OpenPages.hpp"
+#include "Services/PageCommands.hpp"
 
 namespace vemrox {
 
@@ -167,36 +168,13 @@ int GetVersion (const Request& r)
     return Success;
 }
 
-// The members the page shows first, then what it needs so that changing one setting
-// keeps the others as the objects have them.
 int GetTileInitData (const Request& r)
 {
     if (!FromTilePage (r))
         return Refused (r, UnknownCommand);
     if (!CollectTileDialogParams (tileParams))
         return Failed;
-    const BrowserTileParams& p = tileParams;
-    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
-    rapidjson::Document answer (rapidjson::kObjectType, &allocator);
-    Json::AddMember (answer, "tileFamily", p.familyCode);
-    Json::AddMember (answer, "tileColorCode", p.colorCode);
-    Json::AddMember (answer, "foilCode", p.foilCode);
-    Json::AddMember (answer, "layerInd", static_cast<int> (p.layerInd));
-    Json::AddMember (answer, "penInd", static_cast<int> (p.penInd));
-    Json::AddMember (answer, "snowProtectionCode", p.snowProtectionCode);
-    Json::AddMember (answer, "isVistal", p.isVistal);
-    Json::AddMember (answer, "surface", p.surface);
-    Json::AddMember (answer, "angle", p.angle);
-    Json::AddMember (answer, "ridgeTypeCode", p.ridgeTypeCode);
-    Json::AddMember (answer, "ridgeColor", p.ridgeColor);
-    Json::AddMember (answer, "isValley", p.isValley);
-    Json::AddMember (answer, "valleyColor", p.valleyColor);
-    Json::AddMember (answer, "bondCode", p.bondCode);
-    Json::AddMember (answer, "autoAccessories", p.autoAccessories);
-    Json::AddMember (answer, "tileWidth", Millimetres (p.tileWidth));
-    Json::AddMember (answer, "tileHeight", Millimetres (p.tileHeight));
-    Json::AddMember (answer, "mode", static_cast<int> (p.mode));
-    r.response = Json::Stringify (answer);
+    r.response = TileInitAnswer (tileParams);
     return Success;
 }
 
@@ -206,15 +184,7 @@ int GetAccessoryInitData (const Request& r)
         return Refused (r, UnknownCommand);
     if (!CollectAccessDialogParams (accParams))
         return Failed;
-    const BrowserAccessoryParams& p = accParams;
-    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
-    rapidjson::Document answer (rapidjson::kObjectType, &allocator);
-    Json::AddMember (answer, "tileFamily", p.tileFamily);
-    Json::AddMember (answer, "tileColor", p.tileColor);
-    Json::AddMember (answer, "surface", p.surface);
-    Json::AddMember (answer, "accTypeInd", static_cast<int> (p.accTypeInd));
-    Json::AddMember (answer, "accColor", static_cast<int> (p.accColor));
-    r.response = Json::Stringify (answer);
+    r.response = AccessoryInitAnswer (accParams);
     return Success;
 }
 
@@ -224,19 +194,7 @@ int GetAccessoryInitDeleteData (const Request& r)
         return Refused (r, UnknownCommand);
     if (!CollectAccessDialogParams (accParams))
         return Failed;
-    static const char NoName[1] = "";
-    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
-    rapidjson::Document answer (rapidjson::kArrayType, &allocator);
-    for (size_t i = 0; i < accParams.codes.size (); ++i) {
-        rapidjson::Value entry (rapidjson::kObjectType);
-        Json::AddMember (entry, "tileFamily", accParams.tileFamily, allocator);
-        Json::AddMember (entry, "index", static_cast<int> (i), allocator);
-        Json::AddMember (entry, "code", accParams.codes[i], allocator);
-        Json::AddMember (entry, "name", NoName, allocator);
-        Json::AddMember (entry, "checked", false, allocator);
-        answer.PushBack (entry, allocator);
-    }
-    r.response = Json::Stringify (answer);
+    r.response = DeleteListAnswer (accParams);
     return Success;
 }
 
@@ -400,6 +358,62 @@ int Fatal (std::string& response, std::string& errorText, const char* pageText, 
 }
 
 } // namespace
+
+// The members the page shows first, then what it needs so that changing one setting
+// keeps the others as the objects have them.
+std::string TileInitAnswer (const BrowserTileParams& p)
+{
+    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
+    rapidjson::Document answer (rapidjson::kObjectType, &allocator);
+    Json::AddMember (answer, "tileFamily", p.familyCode);
+    Json::AddMember (answer, "tileColorCode", p.colorCode);
+    Json::AddMember (answer, "foilCode", p.foilCode);
+    Json::AddMember (answer, "layerInd", static_cast<int> (p.layerInd));
+    Json::AddMember (answer, "penInd", static_cast<int> (p.penInd));
+    Json::AddMember (answer, "snowProtectionCode", p.snowProtectionCode);
+    Json::AddMember (answer, "isVistal", p.isVistal);
+    Json::AddMember (answer, "surface", p.surface);
+    Json::AddMember (answer, "angle", p.angle);
+    Json::AddMember (answer, "ridgeTypeCode", p.ridgeTypeCode);
+    Json::AddMember (answer, "ridgeColor", p.ridgeColor);
+    Json::AddMember (answer, "isValley", p.isValley);
+    Json::AddMember (answer, "valleyColor", p.valleyColor);
+    Json::AddMember (answer, "bondCode", p.bondCode);
+    Json::AddMember (answer, "autoAccessories", p.autoAccessories);
+    Json::AddMember (answer, "tileWidth", Millimetres (p.tileWidth));
+    Json::AddMember (answer, "tileHeight", Millimetres (p.tileHeight));
+    Json::AddMember (answer, "mode", static_cast<int> (p.mode));
+    return Json::Stringify (answer);
+}
+
+std::string AccessoryInitAnswer (const BrowserAccessoryParams& p)
+{
+    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
+    rapidjson::Document answer (rapidjson::kObjectType, &allocator);
+    Json::AddMember (answer, "tileFamily", p.tileFamily);
+    Json::AddMember (answer, "tileColor", p.tileColor);
+    Json::AddMember (answer, "surface", p.surface);
+    Json::AddMember (answer, "accTypeInd", static_cast<int> (p.accTypeInd));
+    Json::AddMember (answer, "accColor", static_cast<int> (p.accColor));
+    return Json::Stringify (answer);
+}
+
+std::string DeleteListAnswer (const BrowserAccessoryParams& p)
+{
+    static const char NoName[1] = "";
+    rapidjson::MemoryPoolAllocator<> allocator (AnswerChunk);
+    rapidjson::Document answer (rapidjson::kArrayType, &allocator);
+    for (size_t i = 0; i < p.codes.size (); ++i) {
+        rapidjson::Value entry (rapidjson::kObjectType);
+        Json::AddMember (entry, "tileFamily", p.tileFamily, allocator);
+        Json::AddMember (entry, "index", static_cast<int> (i), allocator);
+        Json::AddMember (entry, "code", p.codes[i], allocator);
+        Json::AddMember (entry, "name", NoName, allocator);
+        Json::AddMember (entry, "checked", false, allocator);
+        answer.PushBack (entry, allocator);
+    }
+    return Json::Stringify (answer);
+}
 
 // Status 0 for every exception, also one thrown after the page was closed: the action
 // did not end as the page asked.
