@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -609,6 +610,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"suspendGroups", SuspendGroupsStep},
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
+        {"pageRequest", PageRequestStep},
         {"print", Print},
     };
     return steps;
