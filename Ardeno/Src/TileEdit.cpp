@@ -110,11 +110,14 @@ GSErrCode ChangeObject (API_Element& element, SettingsObject kind, const DlgRes&
     return ACAPI_Element_ChangeParameters (one, &element, &memo.memo, &mask);
 }
 
+// In the report window with the alert flag, so the failure stays on record beside the
+// other messages of the command: "<text with the ID>: <code> <code's name>".
 void ReportRefused (const API_Guid& guid, GSErrCode err)
 {
     char text[512];
     std::snprintf (text, sizeof text, strres (TilePlacementStrListId, EditRefusedItem), IdText (guid).c_str ());
-    GiveMessage_Err (text, err, true);
+    const std::string message = std::string (text) + ": " + std::to_string (err) + " " + GetAPIErrorString (err);
+    GiveMessage (message.c_str (), true);
 }
 
 } // namespace

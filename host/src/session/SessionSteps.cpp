@@ -603,7 +603,6 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"cancelProcess", CancelProcess},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
-        {"startTilingRun", StartTilingRunStep},
         {"moveObject", MoveObjectStep},
         {"deleteElements", DeleteElementsStep},
         {"switchStory", SwitchStoryStep},

@@ -111,10 +111,10 @@ protected:
         EXPECT_EQ (ACAPI_Element_GetElementInfoString (&guid, &id), NoError);
         return id.ToUTF8 ();
     }
-    static bool Alerted (const std::string& text)
+    static bool Reported (const std::string& text)
     {
-        for (const host::ShownAlert& a : host::Dialogs ().Alerts ())
-            if (a.large.find (text) != std::string::npos)
+        for (const host::Report& r : host::Reports ().Entries ())
+            if (r.alert && r.text.find (text) != std::string::npos)
                 return true;
         return false;
     }
@@ -310,8 +310,8 @@ TEST_F (TilePlacement, ARefusedObjectUndoesTheWholeEdit)
     EXPECT_EQ (Text (t1, "fam"), "CLASSIC");
     EXPECT_EQ (host::Project ().UndoCount (), steps);
     EXPECT_FALSE (host::Project ().GroupsSuspended ());
-    EXPECT_TRUE (Alerted ("Ardeno_007"));
-    EXPECT_TRUE (Alerted ("APIERR_REFUSEDCMD"));
+    EXPECT_TRUE (Reported ("Ardeno_007"));
+    EXPECT_TRUE (Reported ("APIERR_REFUSEDCMD"));
 }
 
 // A roof re-fitted through review keeps the ridge type and colour its own objects carry,
