@@ -314,6 +314,47 @@ TEST_F (TilePlacement, ARefusedObjectUndoesTheWholeEdit)
     EXPECT_TRUE (Reported ("APIERR_REFUSEDCMD"));
 }
 
+GSErrCode NoStories (API_StoryInfo*, UInt32)
+{
+    return APIERR_GENERAL;
+}
+
+// Group suspension is back as it was however the command ends: a tiling run, an edit, a
+// refused edit, an unreadable story table (with its message).
+TEST_F (TilePlacement, GroupSuspensionEndsAsItBegan)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> selected;
+        bool refused;
+        bool noStories;
+    };
+    for (const Case& c : {Case {"tiling", {"R1"}, false, false}, Case {"edit", {"T1"}, false, false},
+                          Case {"refused edit", {"T1"}, true, false}, Case {"no stories", {"R1"}, false, true}}) {
+        for (bool suspended : {false, true}) {
+            SCOPED_TRACE (std::string (c.name) + (suspended ? " suspended" : ""));
+            LoadProject (Scene ());
+            host::Dialogs ().Reset ();
+            FreeDummies ();
+            dummy_veglegesites_folyamatban = false;
+            host::Reports ().Clear ();
+            if (c.refused)
+                host::Project ().RefuseParameterChanges (Guid ("T1"));
+            Select (c.selected);
+            host::Project ().SuspendGroups (suspended);
+            tileParams.layerInd = TilesLayer;
+            testhost::HostTablePatch failing;
+            if (c.noStories) {
+                failing.Table ().ACAPI_ProjectSetting_GetStorySettings = &NoStories;
+                failing.Apply ();
+            }
+            EXPECT_FALSE (PlaceTiles (tileParams));
+            EXPECT_EQ (host::Project ().GroupsSuspended (), suspended);
+            EXPECT_EQ (Reported ("The roof tiling could not be worked out"), c.noStories);
+        }
+    }
+}
+
 // A roof re-fitted through review keeps the ridge type and colour its own objects carry,
 // whatever the last tile command set.
 TEST_F (TilePlacement, ARefitReviewPlacesTheRoofsOwnRidges)
