@@ -13,7 +13,8 @@
 #include "ACAPinc.h"
 #include "ResourceIds.hpp"
 #include "RoofTiling.hpp"
-#include "TilingStandIn.hpp"
+#include "SettingsRecords.hpp"
+#include "TilePlacement.hpp"
 #include "addon/AddOn.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "AnalysisDriver.hpp"
@@ -229,11 +230,15 @@ void BM_TilingRunOfHouses (benchmark::State& state)
             return;
         }
     }
-    if (RoofTiling::LoadAddOnLibrary () != NoError || !PrepareTilingRunSettings (0, tilingRunSettings)) {
-        state.SkipWithError ("the object library or the story cannot be read");
+    if (RoofTiling::LoadAddOnLibrary () != NoError) {
+        state.SkipWithError ("the object library cannot be read");
         return;
     }
-    FillTilingCallback (rtcbd);
+    dlgres = DlgRes {};
+    dlgres.layer = 1;
+    initial_actStory = static_cast<short> (host::Project ().CurrentStory ());
+    rtcbd.userData = &dlgres;
+    rtcbd.placeOne = ArdenoRoofPlaceOne;
     double seconds = 0.0;
     for (auto _ : state) {
         host::model3d::TheProjectModel ().Clear ();

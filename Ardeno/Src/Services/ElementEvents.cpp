@@ -8,7 +8,8 @@
 #include "RoofLinks.hpp"
 #include "RoofTiling.hpp"
 #include "TileObjects.hpp"
-#include "TilingStandIn.hpp"
+#include "SettingsRecords.hpp"
+#include "TilePlacement.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "generic/Interface.hpp"
 #include "generic/Linking.hpp"
@@ -20,6 +21,10 @@ constexpr short RefitsLeftOutItem = 20;        // list 130
 constexpr short ObjectUnreadableItem = 24;     // list 133
 
 int refitBlocks = 0;
+
+// The settings of the roof being re-fitted, read from its own objects: a re-fit that goes
+// to review places ridges and tiles as the roof had them, not as the last command set them.
+DlgRes refitDlgRes {};
 
 // The roof an event is about: the roof itself, or a skylight's owner. A skylight that
 // cannot be read stands for itself.
@@ -56,11 +61,12 @@ void Refit (const GS::Array<API_Guid>& roofs)
     RefitBlocker block;
     bool leftOut = false;
     for (const API_Guid& roof : roofs) {
-        if (ReviewOpen () || !PrepareTilingRunSettings (0, tilingRunSettings)) {
+        if (ReviewOpen () || !PrepareRefitSettings (roof, refitDlgRes)) {
             leftOut = true;
             continue;
         }
-        FillTilingCallback (rtcbd);
+        rtcbd.userData = &refitDlgRes;
+        rtcbd.placeOne = ArdenoRoofPlaceOne;
         RoofTiling refit (&rtcbd);
         GS::Array<API_Guid> walls, fills;
         refit.DoUpdateTile (roof, walls, fills);

@@ -299,6 +299,8 @@ GSErrCode ACAPI_Element_ChangeParameters (const GS::Array<API_Guid>& elemGuids, 
         host::DbError refusal = Project ().EditRefusal (*stored);
         if (refusal != host::DbError::None)
             return ToApiError (refusal);
+        if (Project ().ParameterChangesRefused (guid))
+            return APIERR_REFUSEDCMD;
         ProjectElement e = *stored;
         if (defPars != nullptr && mask != nullptr)
             e = Changed (*stored, *defPars, mask);

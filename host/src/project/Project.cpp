@@ -162,6 +162,7 @@ void ProjectDb::Adopt (ProjectState loaded, std::vector<API_Guid> loadedSelectio
             selection.push_back (g);
     currentStory = story;
     groupsSuspended = suspendGroups;
+    refusedChanges.clear ();
     defaults.clear ();
     guidCounter = 0;
     ClearJournal ();

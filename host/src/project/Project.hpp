@@ -3,6 +3,7 @@
 // add-on interface: host/src/api translates its records and errors.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <map>
@@ -116,6 +117,13 @@ public:
     DbError ChangeDrawOrder (const std::vector<API_Guid>& guids, DrawOrder order);
     bool GroupsSuspended () const { return groupsSuspended; }
     void SuspendGroups (bool suspend) { groupsSuspended = suspend; }
+    // Test interface: the settings dialog refuses parameter changes of the element, until
+    // another project is opened.
+    void RefuseParameterChanges (const API_Guid& guid) { refusedChanges.push_back (guid); }
+    bool ParameterChangesRefused (const API_Guid& guid) const
+    {
+        return std::find (refusedChanges.begin (), refusedChanges.end (), guid) != refusedChanges.end ();
+    }
 
     // ------------------------------------------------------------ attributes and stories
     // Replaces the attribute catalogue (the interface layer changes a copy).
@@ -193,6 +201,7 @@ private:
 
     Int32 currentStory = 0;
     bool groupsSuspended = false;
+    std::vector<API_Guid> refusedChanges;
     std::vector<API_Guid> selection;
     std::function<void ()> selectionListener;
     std::map<Int32, ProjectElement> defaults;

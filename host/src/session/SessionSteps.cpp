@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -602,12 +603,13 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"cancelProcess", CancelProcess},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
-        {"startTilingRun", StartTilingRunStep},
         {"moveObject", MoveObjectStep},
         {"deleteElements", DeleteElementsStep},
         {"switchStory", SwitchStoryStep},
         {"suspendGroups", SuspendGroupsStep},
+        {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
+        {"pageRequest", PageRequestStep},
         {"print", Print},
     };
     return steps;

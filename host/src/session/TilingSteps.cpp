@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "addon/AddOn.hpp"
 #include "api/Notifier.hpp"
 #include "session/StepBounds.hpp"
 #include "session/UserOperations.hpp"
@@ -17,28 +16,6 @@ namespace {
 constexpr double DegreeInRadians = 3.14159265358979323846 / 180.0;
 
 } // namespace
-
-// Until the tile command starts a tiling run: the add-on's debug entry runs one on the
-// selection, on the named layer or the default roof's.
-SessionAction StartTilingRunStep (SessionStep& step)
-{
-    Int32 layer = 0;
-    if (step.fields.Find ("layer") != nullptr) {
-        const std::string name = step.fields.String ("layer");
-        const Layer* found = Project ().Attrs ().layers.FindByName (name);
-        if (found == nullptr)
-            step.fields.Fail ("layer", "there is no layer '" + name + "'");
-        layer = found->index;
-    }
-    typedef bool (*StartProc) (Int32 layer);
-    auto start = reinterpret_cast<StartProc> (TheAddOn ().Symbol ("ArdenoDebug_StartTilingRun"));
-    if (start == nullptr)
-        step.Fail ("the add-on has no tiling run entry");
-    return [start, layer] () {
-        AddOnCall call;
-        start (layer);
-    };
-}
 
 // A person drags an object (and turns or mirrors it on the way): one undo step, with the
 // change event to its observers.
@@ -149,6 +126,15 @@ SessionAction SwitchStoryStep (SessionStep& step)
     if (Project ().FindStory (index) == nullptr)
         step.fields.Fail ("story", "there is no story " + std::to_string (index));
     return [index] () { Project ().GoToStory (index); };
+}
+
+// Test interface: from now on the host refuses parameter changes of the element (its
+// settings dialog answers APIERR_REFUSEDCMD), as a host may for an element that another
+// user holds. No undo step.
+SessionAction RefuseChangesStep (SessionStep& step)
+{
+    const API_Guid guid = step.Element ("element").guid;
+    return [guid] () { Project ().RefuseParameterChanges (guid); };
 }
 
 // A person turns group suspension on or off, so one element of a group can be picked

@@ -5,7 +5,8 @@
 #include "ReviewFixture.hpp"
 #include "RoofLinks.hpp"
 #include "RoofTiling.hpp"
-#include "TilingStandIn.hpp"
+#include "SettingsRecords.hpp"
+#include "TilePlacement.hpp"
 #include "support/HostTablePatch.hpp"
 
 namespace {
@@ -20,8 +21,11 @@ protected:
         LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3)));
         host::Project ().GoToStory (0);
         host::Project ().SetSelection ({Guid ("R1")});
-        ASSERT_TRUE (PrepareTilingRunSettings (0, tilingRunSettings));
-        FillTilingCallback (rtcbd);
+        dlgres = DlgRes {};
+        dlgres.layer = 1;
+        initial_actStory = 0;
+        rtcbd.userData = &dlgres;
+        rtcbd.placeOne = ArdenoRoofPlaceOne;
     }
 
     static void Run ()
@@ -121,8 +125,8 @@ TEST_F (TilingRun, ReFitWaitsWhileAReviewIsOpen)
     }
 }
 
-// Confirming places a tile per plane and one ridge object the two planes share, from the
-// part's defaults, grouped and linked both ways.
+// Confirming places a tile per plane and one ridge object the two planes share, grouped
+// and linked both ways.
 TEST_F (TilingRun, ConfirmingPlacesTilesAndTheSharedRidge)
 {
     Run ();
