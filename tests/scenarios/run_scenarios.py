@@ -7,7 +7,8 @@ expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
 or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
-d 1e-6 unless given), and the time the run may take ("timeout_seconds", default 600).
+d 1e-6 unless given), files the session saved that must be byte for byte the same ("same_files":
+a list of [name, name] pairs in the scratch folder), and the time the run may take ("timeout_seconds", default 600).
 A run killed by a signal or past its time fails.
 """
 import argparse
@@ -58,6 +59,13 @@ def run_one(folder, host, bundle):
         for text in expect.get("stdout_lacks", []):
             if text in output:
                 problems.append("output has: %r" % text)
+        for first, second in expect.get("same_files", []):
+            paths = [os.path.join(tmp, first), os.path.join(tmp, second)]
+            missing = [p for p in paths if not os.path.exists(p)]
+            if missing:
+                problems.append("no saved %s" % ", ".join(os.path.basename(p) for p in missing))
+            elif open(paths[0], "rb").read() != open(paths[1], "rb").read():
+                problems.append("%s and %s differ" % (first, second))
         if expect.get("result"):
             if not os.path.exists(out):
                 problems.append("no result project written")

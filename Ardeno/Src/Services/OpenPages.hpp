@@ -10,8 +10,21 @@ constexpr short TilePage = 1;
 constexpr short PlaceAccessoriesPage = 2;
 constexpr short DeleteAccessoriesPage = 3;
 
-// Shows the page of that type and returns when its dialog has closed.
+// The dialogs of the tile page and of the accessory page (placing and removing share it);
+// each is also the key of its page instance.
+extern const GS::Guid roofTilingGuid;
+extern const GS::Guid accessoriesGuid;
+
+// The browser debug flag handed to the pages; never set.
+extern bool debugMode;
+
+// Shows the page of that type (any type but 1 and 2 is the delete page): 0, or
+// APIERR_GENERAL when an exception was caught. Until pages run in real dialogs the page
+// only stays marked open for the requests that follow.
 GSErrCode DoOpenBrowser (short type);
+
+// The type the page of that dialog was last opened with; 0 when it never was.
+short OpenedPageType (const GS::Guid& dlgGuid);
 
 // The add-on keeps no page cache of its own: always empty.
 GS::UniString GetCachePath ();

@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -608,6 +609,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"switchStory", SwitchStoryStep},
         {"suspendGroups", SuspendGroupsStep},
         {"printPlanes", PrintPlanes},
+        {"pageRequest", PageRequestStep},
         {"print", Print},
     };
     return steps;

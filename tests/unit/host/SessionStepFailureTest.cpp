@@ -166,6 +166,12 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
         {"classifyEdges, unknown field", R"({"do": "classifyEdges", "x": 1})", "the add-on has no edge analysis entry"},
         {"printPlanes, unknown field", R"({"do": "printPlanes", "x": 1})", "the add-on has no roof reading entry"},
         {"print, unknown field", R"({"do": "print", "what": "summary", "x": 1})", "field 'x': unknown field"},
+        {"pageRequest, no page of the add-on", R"({"do": "pageRequest", "page": 32601, "request": {"command": "get-version"}})",
+         "field 'page': expected 32602 (the tile page) or 32603 (the accessory page)"},
+        {"pageRequest, a request that is a number", R"({"do": "pageRequest", "page": 32602, "request": 5})",
+         "field 'request': expected the command object or a text"},
+        {"pageRequest, no request", R"({"do": "pageRequest", "page": 32602})", "field 'request': missing"},
+        {"pageRequest, no page entry", R"({"do": "pageRequest", "page": 32603, "request": "{}"})", "the add-on has no page request entry"},
     };
     for (const Case& c : cases) {
         SetUp ();

@@ -1,0 +1,67 @@
+#include "Services/PageRequests.hpp"
+
+#include <rapidjson/document.h>
+
+#include "Browser.hpp"
+#include "BrowserCommands.hpp"
+#include "ResourceIds.hpp"
+#include "ResponseStatus.hpp"
+#include "Services/ElementEvents.hpp"
+#include "Services/OpenPages.hpp"
+
+namespace vemrox {
+
+namespace {
+
+constexpr const char* CommandParseError = "Command parse error";
+
+const GS::Guid* PageOfDialog (short dialogId)
+{
+    if (dialogId == TilePageDialogId)
+        return &roofTilingGuid;
+    if (dialogId == AccessoryPageDialogId)
+        return &accessoriesGuid;
+    return nullptr;
+}
+
+} // namespace
+
+int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std::string& response, std::string& errorText)
+{
+    response.clear ();
+    errorText.clear ();
+    rapidjson::Document command;
+    // Iterative: a page's text nested thousands deep must not exhaust the stack.
+    command.Parse<rapidjson::kParseIterativeFlag> (commandText.data (), commandText.size ());
+    if (command.HasParseError ()) {
+        errorText = CommandParseError;
+        return static_cast<int> (ResponseStatus::Failed);
+    }
+    return BrowserCommands::MessageToAddon (dlgGuid, command, response, errorText);
+}
+
+} // namespace vemrox
+
+bool ArdenoDebug_PageOpen (short dialogId)
+{
+    const GS::Guid* page = vemrox::PageOfDialog (dialogId);
+    return page != nullptr && vemrox::Browser::HasInstance (*page);
+}
+
+bool ArdenoDebug_PageRequest (short dialogId, const char* commandText, size_t length,
+                              void (*answer) (int status, const char* response, const char* errorText, void* context), void* context)
+{
+    if (!ArdenoDebug_PageOpen (dialogId) || commandText == nullptr)
+        return false;
+    std::string response;
+    std::string errorText;
+    int status = 0;
+    {
+        // The page runs inside the menu command that opened it, and so do its actions.
+        RefitBlocker ownChanges;
+        status = vemrox::RunPageRequest (*vemrox::PageOfDialog (dialogId), std::string (commandText, length), response, errorText);
+    }
+    if (answer != nullptr)
+        answer (status, response.c_str (), errorText.c_str (), context);
+    return true;
+}

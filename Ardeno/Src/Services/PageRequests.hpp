@@ -1,0 +1,27 @@
+// A page's command as text, read as the page controller reads it, and the developer entry
+// through which the host hands such texts in until pages run in real dialogs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "GSRoot.hpp"
+
+namespace vemrox {
+
+// Reads the command text as JSON (not JSON: status 0, "Command parse error") and runs it
+// with MessageToAddon for the page of dlgGuid. The status as MessageToAddon answers it.
+int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std::string& response, std::string& errorText);
+
+} // namespace vemrox
+
+// Whether the page of that dialog resource (32602 the tile page, 32603 the accessory page)
+// is open.
+extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_PageOpen (short dialogId);
+
+// Runs one command text of the open page of that dialog resource, as its requests run
+// inside the command that opened it, and hands over the status, the response and the
+// error text. False, with nothing run, when that page is not open.
+extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_PageRequest (
+    short dialogId, const char* commandText, size_t length,
+    void (*answer) (int status, const char* response, const char* errorText, void* context), void* context);
