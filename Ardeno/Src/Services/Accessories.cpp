@@ -1,5 +1,6 @@
 #include "Services/Accessories.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -266,6 +267,9 @@ int DeleteAccessory (BrowserAccessoryParams& p)
 
     const std::vector<std::string> codes = PackedTexts (res.cod_acc, n);
     const std::vector<std::string> colours = PackedTexts (res.mat_acc, n);
+    // Never fewer: the count was bounded by the texts read.
+    if (static_cast<int64_t> (std::min (codes.size (), colours.size ())) < n)
+        return 0;
     std::vector<std::string> keptCodes;
     std::vector<std::string> keptColours;
     double kept[MaxAccessories * AccessoryValues] = {};

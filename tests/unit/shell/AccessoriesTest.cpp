@@ -249,22 +249,24 @@ struct PointCase {
     const char* pos;
     double angle;       // degrees
     API_Coord click;    // 2 m along the axis and 1 m to its left
+    int64_t unique;     // any value but 0 is a single piece
 };
 
 TEST_F (AccessoryCommands, ASinglePieceIsMeasuredAlongAndAcrossTheAxis)
 {
     const PointCase cases[] = {
-        {"rotation 0", "[0, 0]", 0, {2, 1}},
-        {"rotation 90", "[5, 3]", 90, {4, 5}},
-        {"rotation -90", "[5, 3]", -90, {6, 1}},
-        {"a full turn", "[20, 0]", 360, {22, 1}},
+        {"rotation 0", "[0, 0]", 0, {2, 1}, 1},
+        {"rotation 90", "[5, 3]", 90, {4, 5}, 1},
+        {"rotation -90", "[5, 3]", -90, {6, 1}, 1},
+        {"a full turn", "[20, 0]", 360, {22, 1}, 1},
+        {"single piece given as 7", "[0, 0]", 0, {2, 1}, 7},
     };
     for (const PointCase& c : cases) {
         // Values 4 to 6 of the row the piece takes held something before.
         Load (Tile ("T1", c.pos, c.angle, 0.5,
                     R"("num_acc": 0, "acces": [[9, 9, 9, 9, 9, 9]], "cod_acc": [["x"]], "mat_acc": [["y"]])"));
         Open ("T1");
-        BrowserAccessoryParams p = Settings (1, 1, 3, 1, 1);
+        BrowserAccessoryParams p = Settings (c.unique, 1, 3, 1, 1);
         Click ({c.click});
         EXPECT_FALSE (PlaceAccessory (p)) << c.what;
         const Stored s = Read (Guid ("T1"));
