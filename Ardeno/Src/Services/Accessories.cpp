@@ -1,27 +1,296 @@
 #include "Services/Accessories.hpp"
 
-// Tile objects are not recognised yet, so no selection qualifies.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Ardeno.hpp"
+#include "Messages.hpp"
+#include "ObjectPart.hpp"
+#include "ResourceIds.hpp"
+#include "RoofGeometry.hpp"
+#include "Services/AccessoryInput.hpp"
+#include "Services/AccessoryRecord.hpp"
+#include "TileObjects.hpp"
+#include "Tolerances.hpp"
+#include "generic/Database.hpp"
+#include "generic/GenericHelpers.hpp"
+#include "libpart/LibraryManager.hpp"
+#include "libpart/MemoParams.hpp"
+
+API_Guid selectedUnId = APINULLGuid;
+int kiegElems[MaxAccessories] = {};
+
+namespace {
+
+constexpr short SelectionUnreadableItem = 41;   // list 133
+constexpr short AccessoriesFullItem = 43;       // list 133
+constexpr short VerticalPlaneItem = 1;          // list 137
+constexpr short ChangeFailedItem = 2;           // list 137
+constexpr short TileUnreadableItem = 3;         // list 137
+
+constexpr unsigned int ScriptFlags = 0x10000000;
+// Below this |cos(slope)| a length across the axis has no measure on the roof plane.
+constexpr double VerticalCosine = 1e-6;
+
+// The remembered tile object, read whole.
+struct TileObject {
+    API_Element      element;
+    ObjectPart::Memo memo;
+    int              count = 0;
+};
+
+GSErrCode ReadTile (TileObject& tile)
+{
+    return ObjectPart::ReadObject (selectedUnId, tile_guid_short, tile.element, tile.memo, tile.count);
+}
+
+std::string IdText (const TileObject& tile)
+{
+    if (tile.memo.memo.elemInfoString != nullptr && !tile.memo.memo.elemInfoString->IsEmpty ())
+        return tile.memo.memo.elemInfoString->ToCStr ().Get ();
+    return APIGuidToString (selectedUnId).ToCStr ().Get ();
+}
+
+void ReportChangeFailed (const TileObject& tile, GSErrCode err)
+{
+    std::string text = strres (AccessoryStrListId, ChangeFailedItem);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, IdText (tile));
+    GiveMessage_Err (text.c_str (), err, true);
+}
+
+// Writes the record's accessories into the object, runs its parameter script, all in one
+// undo step: a refusal anywhere rolls the step back. The host's code.
+GSErrCode ChangeAccessories (TileObject& tile, const KiegRes& res)
+{
+    if (!WriteAccessories (tile.memo.memo, tile.count, res))
+        return APIERR_BADPARS;
+    API_Element mask;
+    std::memset (static_cast<void*> (&mask), 0xFF, sizeof mask);
+    return ACAPI_CallUndoableCommand (GS::UniString (), [&] () -> GSErrCode {
+        const GS::Array<API_Guid> one = {selectedUnId};
+        const GSErrCode err = ACAPI_Element_ChangeParameters (one, &tile.element, &tile.memo.memo, &mask);
+        if (err != NoError)
+            return err;
+        API_Elem_Head head;
+        std::memset (static_cast<void*> (&head), 0, sizeof head);
+        head.guid = selectedUnId;
+        head.type = tile.element.header.type;
+        return vemrox::RunParameterScript (head, ScriptFlags);
+    });
+}
+
+// The position of a clicked point on the tile object: along its axis from its origin,
+// and across it to the left measured on the roof plane.
+void Position (const API_Coord& point, const API_Coord& origin, double beta, double cosAlpha, double& x, double& y)
+{
+    const double d = DistCPtr (&point, &origin);
+    const double phi = ComputeFiPtr (&point, &origin);
+    x = -d * std::cos (phi - beta);
+    y = (-d * std::sin (phi - beta)) / cosAlpha;
+}
+
+int64_t Flag (int64_t value)
+{
+    return value != 0 ? 1 : 0;
+}
+
+} // namespace
+
 bool ProperSelection ()
 {
-    return false;
+    API_SelectionInfo selectionInfo {};
+    GS::Array<API_Neig> selNeigs;
+    const GSErrCode err = ACAPI_Selection_Get (&selectionInfo, &selNeigs, true, true, 0);
+    BMKillHandle (reinterpret_cast<GSHandle*> (&selectionInfo.marquee_coords));
+    // Nothing selected is no failure to report.
+    if (err == APIERR_NOSEL)
+        return false;
+    if (err != NoError) {
+        GiveMessage_Err (strres (ErrorsStrListId, SelectionUnreadableItem), err, true);
+        return false;
+    }
+    if (selNeigs.IsEmpty ())
+        return false;
+
+    int tiles = 0;
+    for (const API_Neig& neig : selNeigs) {
+        API_ElemTypeID typeId = API_ZombieElemID;
+        if (vemrox::NeigToElemID (neig.neigID, typeId) != NoError)
+            return false;
+        if (typeId != API_ObjectID)
+            continue;
+        API_Element element;
+        std::memset (static_cast<void*> (&element), 0, sizeof element);
+        element.header.guid = neig.guid;
+        if (ACAPI_Element_Get (&element, 0) != NoError)
+            return false;
+        API_LibPart part;
+        std::memset (static_cast<void*> (&part), 0, sizeof part);
+        part.index = element.object.libInd;
+        const GSErrCode partErr = vemrox::LibraryManager::GetLibraryPart (part, false);
+        delete part.location;
+        if (partErr != NoError || !IsPartOf (part.ownUnID, tile_guid_short))
+            continue;
+        selectedUnId = neig.guid;
+        ++tiles;
+    }
+    return tiles == 1;
 }
 
 bool GetAccessoriesParams ()
 {
+    TileObject tile;
+    const GSErrCode err = ReadTile (tile);
+    if (err != NoError) {
+        GiveMessage_Err (strres (AccessoryStrListId, TileUnreadableItem), err, true);
+        return false;
+    }
+    ReadAccessories (tile.memo.memo, tile.count, dlgkiegres);
+    if (dlgkiegres.num_acc >= MaxAccessories) {
+        GiveMessage (strres (ErrorsStrListId, AccessoriesFullItem), true);
+        return false;
+    }
     return true;
 }
 
-bool CollectAccessDialogParams (BrowserAccessoryParams&)
+bool CollectAccessDialogParams (BrowserAccessoryParams& p)
 {
+    p.surface = dlgkiegres.surf;
+    p.count = dlgkiegres.num_acc;
+    CopyText (p.tileFamily, dlgkiegres.fam);
+    CopyText (p.tileColor, dlgkiegres.color);
+    p.codes = PackedTexts (dlgkiegres.cod_acc, dlgkiegres.num_acc);
+    if (initAccWebDialog) {
+        p.accTypeInd = 1;
+        p.accColor = 1;
+        initAccWebDialog = false;
+    }
     return true;
 }
 
-bool PlaceAccessory (BrowserAccessoryParams&)
+bool PlaceAccessory (BrowserAccessoryParams& p)
 {
-    return true;
+    KiegRes& res = dlgkiegres;
+    CopyText (res.code, p.accTypeCode);
+    CopyText (res.colorCode, p.accColorCode);
+    res.unique = static_cast<int> (Flag (p.accUnique));
+    res.graphical = res.unique != 0 ? 0 : static_cast<int> (Flag (p.accGraphical));
+    res.chessboard = static_cast<int> (Flag (p.accChessboard));
+    res.pieces = p.accPieces;
+    res.byTiles = p.accByTiles;
+
+    TileObject tile;
+    GSErrCode err = ReadTile (tile);
+    if (err != NoError) {
+        GiveMessage_Err (strres (AccessoryStrListId, TileUnreadableItem), err, true);
+        return true;
+    }
+    // The object as it is now, not as the page opened on it.
+    ReadAccessories (tile.memo.memo, tile.count, res);
+    if (res.num_acc >= MaxAccessories) {
+        GiveMessage (strres (ErrorsStrListId, AccessoriesFullItem), true);
+        return true;
+    }
+    double alpha = 0.0;
+    vemrox::MP::GetDoubleParam (tile.memo.memo, "alpha", tile.count, alpha);
+    const double cosAlpha = std::cos (alpha);
+    if (!(std::fabs (cosAlpha) >= VerticalCosine)) {
+        GiveMessage (strres (AccessoryStrListId, VerticalPlaneItem), true);
+        return true;
+    }
+    double beta = tile.element.object.angle;
+    if (beta < 0.0)
+        beta += RoofTol::TwoPi;
+    const API_Coord origin = tile.element.object.pos;
+
+    err = res.graphical != 0 ? GetKiegPoint_Graphical () : GetKiegPoint_Numerical ();
+    if (err != NoError)
+        return true;
+
+    const KiegRes before = res;
+    const int64_t n = res.num_acc;
+    double* row = res.acces + n * AccessoryValues;
+    row[0] = res.unique == 1 ? SinglePieceKind : (res.chessboard != 0 ? ChessboardRunKind : RunKind);
+    Position (orig, origin, beta, cosAlpha, row[1], row[2]);
+    if (res.unique == 0) {
+        const double length = res.graphical != 0
+                                  ? DistCPtr (&orig, &orig2) * direction
+                                  : static_cast<double> (res.pieces) * res.tile_x * static_cast<double> (res.byTiles);
+        row[3] = row[1] + length;
+        row[4] = row[2];
+        row[5] = static_cast<double> (res.byTiles);
+    } else {
+        row[3] = row[4] = row[5] = 0.0;
+    }
+    std::vector<std::string> codes = PackedTexts (res.cod_acc, n);
+    std::vector<std::string> colours = PackedTexts (res.mat_acc, n);
+    codes.push_back (res.code);
+    colours.push_back (res.colorCode);
+    PackTexts (res.cod_acc, codes);
+    PackTexts (res.mat_acc, colours);
+    res.num_acc = n + 1;
+
+    err = ChangeAccessories (tile, res);
+    if (err != NoError) {
+        ReportChangeFailed (tile, err);
+        res = before;
+        return true;
+    }
+    return false;
 }
 
-int DeleteAccessory (BrowserAccessoryParams&)
+int DeleteAccessory (BrowserAccessoryParams& p)
 {
+    KiegRes& res = dlgkiegres;
+    TileObject tile;
+    const GSErrCode err = ReadTile (tile);
+    if (err != NoError) {
+        GiveMessage_Err (strres (AccessoryStrListId, TileUnreadableItem), err, true);
+        return 0;
+    }
+    ReadAccessories (tile.memo.memo, tile.count, res);
+    const KiegRes before = res;
+
+    // The object's own accessories are kept unless listed; the page's list of codes
+    // may be stale or forged.
+    const int64_t n = res.num_acc;
+    for (int i = 0; i < MaxAccessories; ++i)
+        kiegElems[i] = i < n ? 1 : 0;
+    for (int index : p.deleteList)
+        if (index >= 0 && index < n)
+            kiegElems[index] = 0;
+
+    const std::vector<std::string> codes = PackedTexts (res.cod_acc, n);
+    const std::vector<std::string> colours = PackedTexts (res.mat_acc, n);
+    // Never fewer: the count was bounded by the texts read.
+    if (static_cast<int64_t> (std::min (codes.size (), colours.size ())) < n)
+        return 0;
+    std::vector<std::string> keptCodes;
+    std::vector<std::string> keptColours;
+    double kept[MaxAccessories * AccessoryValues] = {};
+    int64_t count = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        if (kiegElems[i] == 0)
+            continue;
+        std::memcpy (kept + count * AccessoryValues, res.acces + i * AccessoryValues, sizeof (double) * AccessoryValues);
+        keptCodes.push_back (codes[static_cast<size_t> (i)]);
+        keptColours.push_back (colours[static_cast<size_t> (i)]);
+        ++count;
+    }
+    std::memcpy (res.acces, kept, sizeof kept);
+    PackTexts (res.cod_acc, keptCodes);
+    PackTexts (res.mat_acc, keptColours);
+    res.num_acc = count;
+
+    const GSErrCode changeErr = ChangeAccessories (tile, res);
+    if (changeErr != NoError) {
+        ReportChangeFailed (tile, changeErr);
+        res = before;
+    }
     return 0;
 }

@@ -1,7 +1,14 @@
 // Accessories of a placed tile object.
 #pragma once
 
+#include "ACAPinc.h"
 #include "SettingsRecords.hpp"
+#include "Services/AccessoryRecord.hpp"
+
+// The tile object the accessory commands work on, found by ProperSelection.
+extern API_Guid selectedUnId;
+// Keep (1) or drop (0) mark of each accessory during a removal.
+extern int kiegElems[MaxAccessories];
 
 // True when exactly one selected element is a tile object (it is remembered).
 bool ProperSelection ();
@@ -13,8 +20,9 @@ bool GetAccessoriesParams ();
 bool CollectAccessDialogParams (BrowserAccessoryParams& p);
 
 // Adds the accessory the page describes at clicked points: false when it was added,
-// true when the input was cancelled or the change failed.
+// true when it was refused, the input was cancelled or the change failed (reported).
 bool PlaceAccessory (BrowserAccessoryParams& p);
 
-// Removes the accessories of the page's delete list; 0.
+// Removes the accessories of the page's delete list; indexes that name no accessory of
+// the object are ignored. 0; a failure is reported and changes nothing.
 int DeleteAccessory (BrowserAccessoryParams& p);

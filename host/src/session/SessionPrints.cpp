@@ -4,6 +4,7 @@
 #include "session/NumberText.hpp"
 #include "session/SessionPlayer.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "api/Notifier.hpp"
@@ -109,6 +110,21 @@ void PrintMenus (std::ostream& out)
             << ((m.itemFlags & API_MenuItemDisabled) != 0 ? "disabled" : "enabled") << "\n";
 }
 
+// Each alert box shown so far, in order: its kind and its large text, line breaks
+// written as \n, the leading ones left out.
+void PrintAlerts (std::ostream& out)
+{
+    out << "Alerts:\n";
+    for (const ShownAlert& a : Dialogs ().Alerts ()) {
+        const char* kind = a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
+        const size_t start = std::min (a.large.find_first_not_of ('\n'), a.large.size ());
+        std::string shown;
+        for (char c : a.large.substr (start))
+            shown += c == '\n' ? std::string ("\\n") : std::string (1, c);
+        out << "  " << kind << ": " << shown << "\n";
+    }
+}
+
 void PrintUndo (std::ostream& out)
 {
     out << "Undo steps:\n";
@@ -164,6 +180,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"menus", PrintMenus},
         {"rubberLines", PrintRubberLines},
         {"dialogs", PrintDialogs},
+        {"alerts", PrintAlerts},
     };
     return prints;
 }
