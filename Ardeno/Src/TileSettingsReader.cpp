@@ -15,6 +15,7 @@ namespace {
 namespace MP = vemrox::MP;
 
 constexpr double DegreesPerRadian = 57.29577951308232;
+constexpr double AngleDecimals = 1e10;
 constexpr int64_t ShortLowest = -32768;
 constexpr int64_t ShortHighest = 32767;
 constexpr int64_t IntLowest = -2147483647 - 1;
@@ -79,8 +80,10 @@ void ReadTile (const API_ElementMemo& memo, int count, DlgRes& res)
     ReadNumber (memo, "ratart", count, res.ratart);
     ReadText (memo, "foliatip", count, res.foilCode);
     // The object holds the plane's slope in radians; the page and limitAngle work in degrees.
+    // Rounded to the page's 10 decimals: the page's writer cuts, and 45 degrees converted
+    // back is 44.99999999999999, which it would show as 44.9999999999.
     if (ReadNumber (memo, "alpha", count, value))
-        res.angle = value * DegreesPerRadian;
+        res.angle = std::round (value * DegreesPerRadian * AngleDecimals) / AngleDecimals;
     ReadHundredths (memo, count, res.tszaru);
     if (ReadNumber (memo, "auto_acc", count, value))
         res.autoAccessories = static_cast<int> (TruncatedInteger (value, IntLowest, IntHighest));

@@ -7,7 +7,7 @@ expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
 or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
-d 1e-6 unless given), files the session saved that must be byte for byte the same ("same_files":
+d 1e-6 unless given; a check with "file" looks into that file the session saved instead), files the session saved that must be byte for byte the same ("same_files":
 a list of [name, name] pairs in the scratch folder), and the time the run may take ("timeout_seconds", default 600).
 A run killed by a signal or past its time fails.
 """
@@ -66,23 +66,28 @@ def run_one(folder, host, bundle):
                 problems.append("no saved %s" % ", ".join(os.path.basename(p) for p in missing))
             elif open(paths[0], "rb").read() != open(paths[1], "rb").read():
                 problems.append("%s and %s differ" % (first, second))
-        if expect.get("result"):
-            if not os.path.exists(out):
-                problems.append("no result project written")
-            else:
-                doc = json.load(open(out))
-                for check in expect["result"]:
-                    try:
-                        value = lookup(doc, check["path"])
-                    except (KeyError, IndexError, ValueError, TypeError):
-                        problems.append("result has no %s" % check["path"])
-                        continue
-                    if "equals" in check and value != check["equals"]:
-                        problems.append("%s is %r, expected %r" % (check["path"], value, check["equals"]))
-                    if "near" in check and not (isinstance(value, (int, float)) and abs(value - check["near"]) <= check.get("within", 1e-6)):
-                        problems.append("%s is %r, expected %r within %r" % (check["path"], value, check["near"], check.get("within", 1e-6)))
-                    if "count" in check and len(value) != check["count"]:
-                        problems.append("%s has %d entries, expected %d" % (check["path"], len(value), check["count"]))
+        docs = {}
+        for check in expect.get("result", []):
+            name = check.get("file")
+            if name not in docs:
+                path = out if name is None else os.path.join(tmp, name)
+                docs[name] = json.load(open(path)) if os.path.exists(path) else None
+            doc = docs[name]
+            where = "" if name is None else name + ": "
+            if doc is None:
+                problems.append("no %s written" % ("result project" if name is None else name))
+                continue
+            try:
+                value = lookup(doc, check["path"])
+            except (KeyError, IndexError, ValueError, TypeError):
+                problems.append("%sresult has no %s" % (where, check["path"]))
+                continue
+            if "equals" in check and value != check["equals"]:
+                problems.append("%s%s is %r, expected %r" % (where, check["path"], value, check["equals"]))
+            if "near" in check and not (isinstance(value, (int, float)) and abs(value - check["near"]) <= check.get("within", 1e-6)):
+                problems.append("%s%s is %r, expected %r within %r" % (where, check["path"], value, check["near"], check.get("within", 1e-6)))
+            if "count" in check and len(value) != check["count"]:
+                problems.append("%s%s has %d entries, expected %d" % (where, check["path"], len(value), check["count"]))
         return problems, output
 
 
