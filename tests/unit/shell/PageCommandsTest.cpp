@@ -186,6 +186,27 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
     EXPECT_TRUE (host::Reports ().Entries ().empty ());
 }
 
+TEST_F (PageCommands, PagesAreOpenUntilClosedOrHidden)
+{
+    EXPECT_FALSE (Open (vemrox::TilePage));
+    ASSERT_EQ (vemrox::DoOpenBrowser (vemrox::TilePage), NoError);
+    EXPECT_TRUE (Open (vemrox::TilePage));
+    EXPECT_FALSE (Open (vemrox::PlaceAccessoriesPage));
+    // Any type but the tile and placing pages is the removal page.
+    ASSERT_EQ (vemrox::DoOpenBrowser (7), NoError);
+    EXPECT_TRUE (Open (vemrox::DeleteAccessoriesPage));
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::accessoriesGuid), vemrox::DeleteAccessoriesPage);
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::roofTilingGuid), vemrox::TilePage);
+    vemrox::Browser::GetInstance (vemrox::accessoriesGuid)->Hide ();
+    EXPECT_FALSE (Open (vemrox::DeleteAccessoriesPage));
+    // A hidden page is shown again, now for placing.
+    vemrox::DoOpenBrowser (vemrox::PlaceAccessoriesPage);
+    EXPECT_TRUE (Open (vemrox::PlaceAccessoriesPage));
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::accessoriesGuid), vemrox::PlaceAccessoriesPage);
+    EXPECT_TRUE (Open (vemrox::TilePage));
+    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
 TEST_F (PageCommands, VersionIsAnsweredToEitherPage)
 {
     for (short page : {vemrox::TilePage, vemrox::PlaceAccessoriesPage}) {
