@@ -2,18 +2,19 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ (or $FUZZ_BUILD_DIR) and runs
 # each one, seeded with the example and scenario files. Usage: tools/fuzz.sh [RUNS] [SECONDS] [TARGET...]
 # (defaults: 20000 executions or 60 s per target, whichever comes first; all targets).
+# FUZZ_JOBS sets the parallel build jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-20000}
 SECONDS_PER_TARGET=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request)
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON \
     -DARDENO_BENCHMARKS=OFF > "$BUILD_DIR.cmake.log" 2>&1 || { cat "$BUILD_DIR.cmake.log"; exit 1; }
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
+cmake --build "$BUILD_DIR" -j "${FUZZ_JOBS:-$(nproc)}" --target "${TARGETS[@]}"
 
 # Seeds: the files of the kind each target reads, from the examples and the scenarios.
 seeds () {
@@ -21,6 +22,7 @@ seeds () {
         fuzz_project_loader) find examples tests/scenarios -name 'project*.json' ;;
         fuzz_session_player) find examples tests/scenarios -name 'session*.json' ;;
         fuzz_library_file)   find Ardeno/Resources tests -name '*.lib' -o -name 'library*.json' ;;
+        fuzz_page_request)   find tests/fuzz/page-requests -type f ;;
     esac
 }
 

@@ -125,6 +125,7 @@ bool FromTilePage (const Request& r)
     return r.dlgGuid == roofTilingGuid;
 }
 
+// The accessory page opened with that type; 0: opened with either.
 bool FromAccessoryPage (const Request& r, short pageType)
 {
     return r.dlgGuid == accessoriesGuid && (pageType == 0 || OpenedPageType (accessoriesGuid) == pageType);

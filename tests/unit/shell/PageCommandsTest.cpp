@@ -164,7 +164,8 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
         {"accessory data from the tile page", TilePage, R"({"command": "get-accessoryInitData"})", "Unknown command"},
         {"delete data from the tile page", TilePage, R"({"command": "get-accessoryInitDeleteData"})", "Unknown command"},
     };
-    const BrowserTileParams tileBefore = tileParams;
+    unsigned char tileBefore[sizeof tileParams];
+    std::memcpy (tileBefore, &tileParams, sizeof tileBefore);
     const std::string projectBefore = host::WriteProject (host::Project ());
     for (const RefusedCase& c : cases) {
         ASSERT_EQ (vemrox::DoOpenBrowser (c.page), NoError) << c.what;
@@ -173,7 +174,7 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
         EXPECT_EQ (a.error, c.error) << c.what;
         EXPECT_EQ (a.response, "") << c.what;
         EXPECT_TRUE (Open (c.page)) << c.what;
-        EXPECT_EQ (std::memcmp (&tileParams, &tileBefore, sizeof tileParams), 0) << c.what;
+        EXPECT_EQ (std::memcmp (&tileParams, tileBefore, sizeof tileBefore), 0) << c.what;
         EXPECT_EQ (accParams.deleteList, std::vector<int> {1}) << c.what;
         EXPECT_EQ (accParams.accTypeInd, 9) << c.what;
         EXPECT_STREQ (accParams.accTypeCode, "EARLIER") << c.what;
@@ -182,6 +183,27 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
     }
     EXPECT_EQ (host::WriteProject (host::Project ()), projectBefore);
     EXPECT_EQ (host::Project ().UndoCount (), 0u);
+    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
+TEST_F (PageCommands, PagesAreOpenUntilClosedOrHidden)
+{
+    EXPECT_FALSE (Open (vemrox::TilePage));
+    ASSERT_EQ (vemrox::DoOpenBrowser (vemrox::TilePage), NoError);
+    EXPECT_TRUE (Open (vemrox::TilePage));
+    EXPECT_FALSE (Open (vemrox::PlaceAccessoriesPage));
+    // Any type but the tile and placing pages is the removal page.
+    ASSERT_EQ (vemrox::DoOpenBrowser (7), NoError);
+    EXPECT_TRUE (Open (vemrox::DeleteAccessoriesPage));
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::accessoriesGuid), vemrox::DeleteAccessoriesPage);
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::roofTilingGuid), vemrox::TilePage);
+    vemrox::Browser::GetInstance (vemrox::accessoriesGuid)->Hide ();
+    EXPECT_FALSE (Open (vemrox::DeleteAccessoriesPage));
+    // A hidden page is shown again, now for placing.
+    vemrox::DoOpenBrowser (vemrox::PlaceAccessoriesPage);
+    EXPECT_TRUE (Open (vemrox::PlaceAccessoriesPage));
+    EXPECT_EQ (vemrox::OpenedPageType (vemrox::accessoriesGuid), vemrox::PlaceAccessoriesPage);
+    EXPECT_TRUE (Open (vemrox::TilePage));
     EXPECT_TRUE (host::Reports ().Entries ().empty ());
 }
 
@@ -296,7 +318,8 @@ TEST_F (PageCommands, FailuresInsideACommandAnswerFailedAndTellTheUser)
          "Fatal error", "the layer table is gone"},
         {"anything else", [] (API_Attribute*) -> GSErrCode { throw 7; }, "Unknown Fatal error", "Unknown Fatal error"},
     };
-    const BrowserTileParams before = tileParams;
+    unsigned char before[sizeof tileParams];
+    std::memcpy (before, &tileParams, sizeof before);
     for (const Case& c : cases) {
         host::Reports ().Clear ();
         testhost::HostTablePatch patch;
@@ -307,7 +330,7 @@ TEST_F (PageCommands, FailuresInsideACommandAnswerFailedAndTellTheUser)
         EXPECT_EQ (a.status, 0) << c.what;
         EXPECT_EQ (a.error, c.error) << c.what;
         EXPECT_EQ (a.response, "") << c.what;
-        EXPECT_EQ (std::memcmp (&tileParams, &before, sizeof tileParams), 0) << c.what;
+        EXPECT_EQ (std::memcmp (&tileParams, before, sizeof before), 0) << c.what;
         ASSERT_EQ (host::Reports ().Entries ().size (), 1u) << c.what;
         EXPECT_EQ (host::Reports ().Entries ()[0].text, c.report) << c.what;
         EXPECT_TRUE (host::Reports ().Entries ()[0].alert) << c.what;
