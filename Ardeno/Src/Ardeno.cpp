@@ -21,6 +21,7 @@
 #include "generic/Grouping.hpp"
 #include "generic/Interface.hpp"
 #include "generic/Notification.hpp"
+#include "generic/Selection.hpp"
 #include "libpart/LibraryPart.hpp"
 #include "platform/DefaultBrowser.hpp"
 #include "utils/Updater.hpp"
@@ -224,10 +225,8 @@ double RoofSlopeDegrees (const API_RoofType& roof)
 // order: the last selected roof decides, not the last selected element.
 double getRoofAngles ()
 {
-    API_SelectionInfo selectionInfo {};
     GS::Array<API_Neig> selNeigs;
-    GSErrCode err = ACAPI_Selection_Get (&selectionInfo, &selNeigs, true, true, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&selectionInfo.marquee_coords));
+    const GSErrCode err = vemrox::Selection::GetEditable (selNeigs);
     // An unreadable selection gives no angle rather than the error code as one.
     if (err != NoError && err != APIERR_NOSEL)
         return -1.0;

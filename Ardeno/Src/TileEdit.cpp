@@ -10,6 +10,7 @@
 #include "ResourceIds.hpp"
 #include "TileSettingsReader.hpp"
 #include "generic/GenericHelpers.hpp"
+#include "generic/Selection.hpp"
 #include "libpart/MemoParams.hpp"
 
 namespace {
@@ -22,9 +23,6 @@ constexpr short SelectionUnreadableItem = 33;
 constexpr short ObjectUnreadableItem = 35;
 // Items of TilePlacementStrListId.
 constexpr short EditRefusedItem = 1;
-
-constexpr bool OnlyEditable = true;
-constexpr bool IgnorePartial = true;
 
 // The marked settings a ridge object carries. Its "coating" goes with the tiles', so that
 // reading either back gives the same surface.
@@ -126,18 +124,16 @@ GSErrCode DoModify (DlgRes* res)
 {
     if (res == nullptr)
         return NoError;
-    API_SelectionInfo info;
-    std::memset (static_cast<void*> (&info), 0, sizeof info);
     GS::Array<API_Neig> selected;
-    const GSErrCode selErr = ACAPI_Selection_Get (&info, &selected, OnlyEditable, IgnorePartial, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&info.marquee_coords));
+    API_SelTypeID kind = API_SelEmpty;
+    const GSErrCode selErr = vemrox::Selection::GetEditable (selected, &kind);
     if (selErr == APIERR_NOSEL)
         return NoError;
     if (selErr != NoError) {
         GiveMessage_Err (strres (ErrorsStrListId, SelectionUnreadableItem), selErr, true);
         return selErr;
     }
-    if (info.typeID != API_SelElems) {
+    if (kind != API_SelElems) {
         GiveMessage (strres (ErrorsStrListId, SelectionFailedItem), true);
         return NoError;
     }

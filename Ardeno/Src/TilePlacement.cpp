@@ -15,6 +15,7 @@
 #include "TileSettingsReader.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "generic/Grouping.hpp"
+#include "generic/Selection.hpp"
 #include "generic/Story.hpp"
 
 namespace {
@@ -26,9 +27,6 @@ constexpr short ObjectUnreadableItem = 24;
 // Items of MessagesStrListId.
 constexpr short StoryUnreadableItem = 15;
 constexpr short ReviewPendingItem = 39;
-
-constexpr bool OnlyEditable = true;
-constexpr bool IgnorePartial = true;
 
 // Group suspension on while the tile command works, and back to what it was on every way out.
 class GroupsSuspended {
@@ -152,12 +150,10 @@ bool getCserep (DlgRes* res)
 {
     if (res == nullptr)
         return false;
-    API_SelectionInfo info;
-    std::memset (static_cast<void*> (&info), 0, sizeof info);
     GS::Array<API_Neig> selected;
-    const GSErrCode selErr = ACAPI_Selection_Get (&info, &selected, OnlyEditable, IgnorePartial, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&info.marquee_coords));
-    if (selErr != NoError || info.typeID != API_SelElems)
+    API_SelTypeID kind = API_SelEmpty;
+    const GSErrCode selErr = vemrox::Selection::GetEditable (selected, &kind);
+    if (selErr != NoError || kind != API_SelElems)
         return false;
 
     bool read = false;

@@ -17,6 +17,7 @@
 #include "RoofReader.hpp"
 #include "Sections.hpp"
 #include "generic/GenericHelpers.hpp"
+#include "generic/Selection.hpp"
 #include "generic/Story.hpp"
 
 namespace {
@@ -30,8 +31,6 @@ constexpr short WallOrFillUnreadableReason = 52;
 constexpr short ReviewPendingItem = 39;
 
 // Selection read of a tiling run: editable elements only, no partial selection.
-constexpr bool OnlyEditable = true;
-constexpr bool IgnorePartial = true;
 
 void ReportAlert (short item)
 {
@@ -194,13 +193,10 @@ bool ReadSelectionForAnalysis ()
     SectionConstruct (&wallSections);
     SectionConstruct (&hatchSections);
 
-    API_SelectionInfo selection;
-    std::memset (static_cast<void*> (&selection), 0, sizeof selection);
     GS::Array<API_Neig> neigs;
-    const GSErrCode err = ACAPI_Selection_Get (&selection, &neigs, OnlyEditable, IgnorePartial, 0);
-    if (selection.marquee_coords != nullptr)
-        BMKillHandle (reinterpret_cast<GSHandle*> (&selection.marquee_coords));
-    if (err != NoError || selection.typeID != API_SelElems) {
+    API_SelTypeID kind = API_SelEmpty;
+    const GSErrCode err = vemrox::Selection::GetEditable (neigs, &kind);
+    if (err != NoError || kind != API_SelElems) {
         ReportAlert (SelectionUnreadableItem);
         return false;
     }

@@ -11,13 +11,12 @@
 #include "PolygonChecker.hpp"
 #include "generic/Automate.hpp"
 #include "generic/GenericHelpers.hpp"
+#include "generic/Selection.hpp"
 #include "generic/Story.hpp"
 
 namespace {
 
 // Selection read of the checker: editable elements only, no partial selection.
-constexpr bool OnlyEditable = true;
-constexpr bool IgnorePartial = true;
 
 bool IsPolygonSource (API_ElemTypeID type)
 {
@@ -87,11 +86,8 @@ bool Tiling::td_GetInPolys ()
     FreeOwnPolys (false);
     nPolys = 0;
 
-    API_SelectionInfo selection;
-    std::memset (static_cast<void*> (&selection), 0, sizeof selection);
     GS::Array<API_Neig> neigs;
-    const GSErrCode err = ACAPI_Selection_Get (&selection, &neigs, OnlyEditable, IgnorePartial, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&selection.marquee_coords));
+    const GSErrCode err = vemrox::Selection::GetEditable (neigs);
     if (err != NoError && err != APIERR_NOSEL) {
         char line[512];
         std::snprintf (line, sizeof line, "Error in ACAPI_Selection_Get:%s", GetAPIErrorString (err));

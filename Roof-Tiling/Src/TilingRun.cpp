@@ -33,9 +33,6 @@ constexpr short RefitFailedItem = 15;
 // A wall counts for a re-review when its plan box meets the planes' box grown by this.
 constexpr double WallBoxMargin = 0.01;
 
-constexpr bool OnlyEditable = true;
-constexpr bool IgnorePartial = true;
-
 void CleanUp ()
 {
     RoofDestruct ();
@@ -197,12 +194,8 @@ void RoofTiling::DoTiles ()
         return;
     }
 
-    API_SelectionInfo selection;
-    std::memset (static_cast<void*> (&selection), 0, sizeof selection);
     GS::Array<API_Neig> neigs;
-    const GSErrCode err = ACAPI_Selection_Get (&selection, &neigs, OnlyEditable, IgnorePartial, 0);
-    if (selection.marquee_coords != nullptr)
-        BMKillHandle (reinterpret_cast<GSHandle*> (&selection.marquee_coords));
+    const GSErrCode err = vemrox::Selection::GetEditable (neigs);
     if (err != NoError || vemrox::Selection::Select (neigs, false) != NoError) {
         CleanUp ();
         return;

@@ -17,6 +17,7 @@
 #include "Tolerances.hpp"
 #include "generic/Database.hpp"
 #include "generic/GenericHelpers.hpp"
+#include "generic/Selection.hpp"
 #include "libpart/LibraryManager.hpp"
 #include "libpart/MemoParams.hpp"
 
@@ -103,10 +104,8 @@ int64_t Flag (int64_t value)
 
 bool ProperSelection ()
 {
-    API_SelectionInfo selectionInfo {};
     GS::Array<API_Neig> selNeigs;
-    const GSErrCode err = ACAPI_Selection_Get (&selectionInfo, &selNeigs, true, true, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&selectionInfo.marquee_coords));
+    const GSErrCode err = vemrox::Selection::GetEditable (selNeigs);
     // Nothing selected is no failure to report.
     if (err == APIERR_NOSEL)
         return false;

@@ -13,6 +13,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "generic/Interface.hpp"
 #include "generic/Linking.hpp"
+#include "generic/Selection.hpp"
 #include "libpart/LibraryManager.hpp"
 
 namespace {
@@ -223,12 +224,10 @@ GSErrCode SelectionChangeHandler (const API_Neig* selElemNeig)
         return NoError;
     }
 
-    API_SelectionInfo info;
-    std::memset (static_cast<void*> (&info), 0, sizeof info);
     GS::Array<API_Neig> selected;
-    const GSErrCode selErr = ACAPI_Selection_Get (&info, &selected, true, true, 0);
-    BMKillHandle (reinterpret_cast<GSHandle*> (&info.marquee_coords));
-    if (selErr != NoError || info.typeID != API_SelElems)
+    API_SelTypeID kind = API_SelEmpty;
+    const GSErrCode selErr = vemrox::Selection::GetEditable (selected, &kind);
+    if (selErr != NoError || kind != API_SelElems)
         return NoError;
 
     for (const API_Neig& neig : selected) {

@@ -19,6 +19,18 @@ GSErrCode Select (const GS::Array<API_Neig>& neigs, bool add)
     return ACAPI_Selection_Select (neigs, add);
 }
 
+GSErrCode GetEditable (GS::Array<API_Neig>& neigs, API_SelTypeID* kind)
+{
+    API_SelectionInfo info;
+    std::memset (static_cast<void*> (&info), 0, sizeof info);
+    const GSErrCode err = ACAPI_Selection_Get (&info, &neigs, true, true, 0);
+    if (info.marquee_coords != nullptr)
+        BMKillHandle (reinterpret_cast<GSHandle*> (&info.marquee_coords));
+    if (kind != nullptr)
+        *kind = info.typeID;
+    return err;
+}
+
 } // namespace Selection
 } // namespace vemrox
 

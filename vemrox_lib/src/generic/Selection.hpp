@@ -10,6 +10,10 @@ namespace Selection {
 GSErrCode DeselectAll ();
 // true adds the neigs to the host selection, false removes them from it.
 GSErrCode Select (const GS::Array<API_Neig>& neigs, bool add);
+// The selected elements a command works on: editable ones only, partly selected ones
+// left out. `kind`, when given, gets the selection's kind. The host's code
+// (APIERR_NOSEL when nothing is selected).
+GSErrCode GetEditable (GS::Array<API_Neig>& neigs, API_SelTypeID* kind = nullptr);
 
 } // namespace Selection
 } // namespace vemrox
