@@ -1,0 +1,23 @@
+#include "Services/DesktopDebug.hpp"
+
+#include <string>
+
+#include "platform/DefaultBrowser.hpp"
+#include "platform/FontUtils.hpp"
+
+bool ArdenoDebug_PrintFonts (void (*writeLine) (const char* line, void* context), void* context)
+{
+    if (writeLine == nullptr)
+        return false;
+    for (const GS::UniString& family : vemrox::FontUtils::GetSystemFonts ())
+        writeLine (family.ToUTF8 ().c_str (), context);
+    return true;
+}
+
+bool ArdenoDebug_OpenUrl (const char* url, size_t length)
+{
+    if (url == nullptr)
+        return false;
+    vemrox::OpenBrowser (GS::UniString (std::string (url, length), CC_UTF8));
+    return true;
+}
