@@ -58,6 +58,11 @@ GSErrCode ReadWhole (const IO::Location& location, bool clearFirst, Take take, G
         return FileNotReadable;
     }
     GSErrCode error = file.Open (IO::File::ReadMode);
+    // A file the user may not read is one that cannot be opened for reading.
+    if (error == IO::AccessDenied) {
+        Report (NotOpenableReport, location);
+        return FileNotReadable;
+    }
     if (error != NoError) {
         Report (OpenErrorReport, location, error);
         return error;
