@@ -60,11 +60,14 @@ void ReapOpeners ()
 std::vector<std::string> FontconfigFamilies ()
 {
     std::vector<std::string> families;
-    if (!FcInit ())
+    // A configuration of its own, freed after the listing: fontconfig's shared one stays
+    // allocated until the process ends.
+    FcConfig* config = FcInitLoadConfigAndFonts ();
+    if (config == nullptr)
         return families;
     FcPattern* pattern = FcPatternCreate ();
     FcObjectSet* objects = FcObjectSetBuild (FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList (nullptr, pattern, objects);
+    FcFontSet* fonts = FcFontList (config, pattern, objects);
     std::set<std::string> seen;
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         FcChar8* family = nullptr;
@@ -78,6 +81,7 @@ std::vector<std::string> FontconfigFamilies ()
         FcFontSetDestroy (fonts);
     FcObjectSetDestroy (objects);
     FcPatternDestroy (pattern);
+    FcConfigDestroy (config);
     return families;
 }
 
