@@ -18,6 +18,7 @@ bool ArdenoDebug_OpenUrl (const char* url, size_t length)
 {
     if (url == nullptr)
         return false;
-    vemrox::OpenBrowser (GS::UniString (std::string (url, length), CC_UTF8));
+    // Every byte counts: a zero inside the text must not cut it to an address that opens.
+    vemrox::OpenBrowser (GS::UniString (UTF8ToUTF16 (std::string (url, length))));
     return true;
 }
