@@ -1,12 +1,14 @@
 // ardeno-host: opens a project, loads the add-on bundle, plays a session, prints the
 // report window and a summary, and writes the resulting project.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 #include <climits>
 
 #include "addon/AddOn.hpp"
+#include "environment/Environment.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -29,7 +31,34 @@ std::string DefaultBundleDir ()
 
 void PrintUsage ()
 {
-    std::fprintf (stderr, "usage: ardeno-host PROJECT.json [--session SESSION.json] [--out RESULT.json] [--bundle DIR]\n");
+    std::fprintf (stderr, "usage: ardeno-host PROJECT.json [--session SESSION.json] [--out RESULT.json] [--bundle DIR]\n"
+                          "                   [--fonts FONTS.txt] [--open-urls]\n");
+}
+
+// The installed fonts as a test fixes them: one UTF-8 family name per line.
+bool ReadFontList (const std::string& path, std::string& error)
+{
+    std::ifstream in (path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the font list";
+        return false;
+    }
+    host::Desktop& desktop = host::TheEnvironment ().desktop;
+    desktop.fontsFixed = true;
+    desktop.fonts.clear ();
+    std::string line;
+    for (int number = 1; std::getline (in, line); ++number) {
+        if (!line.empty () && line.back () == '\r')
+            line.pop_back ();
+        if (line.empty ())
+            continue;
+        if (UTF16ToUTF8 (UTF8ToUTF16 (line)) != line) {
+            error = path + ": line " + std::to_string (number) + ": not a UTF-8 text";
+            return false;
+        }
+        desktop.fonts.push_back (line);
+    }
+    return true;
 }
 
 void PrintRegistration ()
@@ -51,14 +80,17 @@ void PrintRegistration ()
 
 int main (int argc, char** argv)
 {
-    std::string projectPath, sessionPath, outPath, bundleDir = DefaultBundleDir ();
+    std::string projectPath, sessionPath, outPath, fontsPath, bundleDir = DefaultBundleDir ();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--session" || arg == "--out" || arg == "--bundle") && i + 1 < argc) {
+        if ((arg == "--session" || arg == "--out" || arg == "--bundle" || arg == "--fonts") && i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--session") sessionPath = value;
             else if (arg == "--out") outPath = value;
+            else if (arg == "--fonts") fontsPath = value;
             else bundleDir = value;
+        } else if (arg == "--open-urls") {
+            host::TheEnvironment ().desktop.openUrls = true;
         } else if (!arg.empty () && arg[0] != '-' && projectPath.empty ()) {
             projectPath = arg;
         } else {
@@ -72,6 +104,10 @@ int main (int argc, char** argv)
     }
 
     std::string error;
+    if (!fontsPath.empty () && !ReadFontList (fontsPath, error)) {
+        std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
+        return 1;
+    }
     if (!host::LoadProjectFile (projectPath, error)) {
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         return 1;

@@ -13,6 +13,12 @@ enum API_AddonType : Int32 {
     APIAddon_Normal    = 3
 };
 
+// Whether the host's menu commands stay usable while its process window is shown.
+enum API_ProcessControlTypeID : Int32 {
+    API_MenuCommandEnabled  = 0,
+    API_MenuCommandDisabled = 1
+};
+
 struct API_AddOnInfo {
     GS::UniString name;
     GS::UniString description;

@@ -11,6 +11,11 @@ public:
     Name (const GS::UniString& text) : text (text) {}
     Name (const char* text) : text (text) {}
     const GS::UniString& ToString () const { return text; }
+    // A legal name is one local name: not empty, not "." or "..", no "/" and no control character.
+    bool IsLegal () const;
+    // Replaces what IsLegal refuses with "_": the whole name when it is empty, "." or "..",
+    // else each "/" and each control character.
+    void MakeLegal ();
 private:
     GS::UniString text;
 };

@@ -8,7 +8,8 @@ texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
 or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
 d 1e-6 unless given; a check with "file" looks into that file the session saved instead), files the session saved that must be byte for byte the same ("same_files":
-a list of [name, name] pairs in the scratch folder), and the time the run may take ("timeout_seconds", default 600).
+a list of [name, name] pairs in the scratch folder), the time the run may take ("timeout_seconds", default 600),
+and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
 A run killed by a signal or past its time fails.
 """
 import argparse
@@ -37,6 +38,9 @@ def run_one(folder, host, bundle):
         session = os.path.abspath(os.path.join(folder, expect.get("session", "session.json")))
         if os.path.exists(session):
             cmd += ["--session", session]
+        for arg in expect.get("args", []):
+            inFolder = os.path.join(folder, arg)
+            cmd.append(os.path.abspath(inFolder) if os.path.isfile(inFolder) else arg)
         timeout = expect.get("timeout_seconds", 600)
         try:
             # In a scratch folder: files a session saves by a relative name land there.

@@ -54,13 +54,19 @@ GSErrCode ACAPI_UserInput_DrawRubberLine (const API_RubberLineType* rubberLine)
     return NoError;
 }
 
-GSErrCode ACAPI_ProcessWindow_InitProcessWindow (const GS::UniString* title, Int32*)
+GSErrCode ACAPI_ProcessWindow_InitProcessWindow (const GS::UniString* title, Int32*, API_ProcessControlTypeID processControlType)
 {
     host::ProcessWindow& window = host::TheEnvironment ().processWindow;
     if (window.open)
         return APIERR_NESTING;
-    window = host::ProcessWindow {true, title != nullptr ? title->ToUTF8 () : std::string (), {}, 0, 0, window.canceled,
-                                  window.timesOpened + 1};
+    host::ProcessWindow opened;
+    opened.open = true;
+    opened.title = title != nullptr ? title->ToUTF8 () : std::string ();
+    opened.canceled = window.canceled;
+    opened.timesOpened = window.timesOpened + 1;
+    opened.controlType = processControlType;
+    opened.switches = window.switches;
+    window = opened;
     return NoError;
 }
 
@@ -108,10 +114,13 @@ bool ACAPI_ProcessWindow_IsProcessCanceled ()
     return window.open && window.canceled;
 }
 
-// The switch that hides the process window; the window here is never drawn, so only the answer counts.
+// The switch that hides the process window; the window here is never drawn, so each setting is recorded.
 GSErrCode ACAPI_ProcessWindow_SetProcessOnOffSwitch (bool* showProcessWindow)
 {
-    return showProcessWindow == nullptr ? APIERR_BADPARS : NoError;
+    if (showProcessWindow == nullptr)
+        return APIERR_BADPARS;
+    host::TheEnvironment ().processWindow.switches.push_back (*showProcessWindow);
+    return NoError;
 }
 
 } // namespace HostImpl

@@ -17,6 +17,17 @@ struct ProcessWindow {
     Int32 value = 0;
     bool canceled = false;          // set by the user (the session) to cancel the work
     int timesOpened = 0;
+    API_ProcessControlTypeID controlType = API_MenuCommandEnabled;
+    std::vector<bool> switches;     // every on/off switch an add-on set, in order
+};
+
+// The desktop around the host: installed fonts, the default browser.
+struct Desktop {
+    bool fontsFixed = false;        // fonts given by the test or by --fonts instead of fontconfig
+    std::vector<std::string> fonts; // UTF-8 family names when fixed
+    std::vector<std::string> addresses;   // every address handed to the default browser
+    bool openUrls = false;          // also hand them to the opener (--open-urls)
+    std::string opener = "xdg-open";
 };
 
 // Points the user clicks when an add-on asks for one; an empty queue is the user pressing Escape.
@@ -40,6 +51,7 @@ struct UserInput {
 struct Environment {
     ProcessWindow processWindow;
     UserInput userInput;
+    Desktop desktop;
     int redraws = 0;
     void Reset () { *this = Environment (); }
 };

@@ -13,6 +13,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/DesktopSteps.hpp"
 
 namespace host {
 
@@ -181,6 +182,8 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"rubberLines", PrintRubberLines},
         {"dialogs", PrintDialogs},
         {"alerts", PrintAlerts},
+        {"browser", PrintBrowser},
+        {"processWindow", PrintProcessWindow},
     };
     return prints;
 }

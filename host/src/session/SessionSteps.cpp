@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
@@ -610,6 +611,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
         {"pageRequest", PageRequestStep},
+        {"printFonts", PrintFontsStep},
+        {"openUrl", OpenUrlStep},
         {"print", Print},
     };
     return steps;

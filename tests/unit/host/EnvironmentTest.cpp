@@ -15,8 +15,8 @@ TEST_F (EnvironmentTest, ProcessWindowKeepsPhasesAndRefusesNesting)
 {
     GS::UniString title ("Tiling");
     Int32 phases = 2;
-    ASSERT_EQ (ACAPI_ProcessWindow_InitProcessWindow (&title, &phases), NoError);
-    EXPECT_EQ (ACAPI_ProcessWindow_InitProcessWindow (&title, &phases), APIERR_NESTING);
+    ASSERT_EQ (ACAPI_ProcessWindow_InitProcessWindow (&title, &phases, API_MenuCommandEnabled), NoError);
+    EXPECT_EQ (ACAPI_ProcessWindow_InitProcessWindow (&title, &phases, API_MenuCommandEnabled), APIERR_NESTING);
     GS::UniString phase ("Reading roofs");
     Int32 maxValue = 10;
     bool percent = true;
