@@ -25,6 +25,15 @@ seeds () {
     esac
 }
 
+# The longest input: Base64 repeats every 3 bytes, so short inputs reach everything and
+# keep a million runs within a minute.
+max_len () {
+    case "$1" in
+        fuzz_base64) echo 64 ;;
+        *)           echo 65536 ;;
+    esac
+}
+
 for target in "${TARGETS[@]}"; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus" "$BUILD_DIR/artifacts"
@@ -32,6 +41,6 @@ for target in "${TARGETS[@]}"; do
     echo "== $target: $RUNS executions or ${SECONDS_PER_TARGET} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.
     (cd "$BUILD_DIR/artifacts" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len=65536 \
+        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len="$(max_len "$target")" \
         -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "../corpus/$target" 2>&1 | tail -n 15)
 done

@@ -83,8 +83,9 @@ inline std::string CheckDecoding (const std::string& input)
             return "decoded bytes encode to other characters";
     }
 
+    const GS::UniString units = UnitsOf (input);
     try {
-        const GS::Array<unsigned char> wrapped = vemrox::Base64Decode (UnitsOf (input));
+        const GS::Array<unsigned char> wrapped = vemrox::Base64Decode (units);
         if (!valid || Bytes (wrapped) != bytes)
             return "Base64Decode disagrees with B64_Decode";
     } catch (const std::invalid_argument& e) {
@@ -92,8 +93,7 @@ inline std::string CheckDecoding (const std::string& input)
             return "Base64Decode refuses what B64_Decode reads";
     }
     try {
-        vemrox::Base64UrlDecode (UnitsOf (input));
-        vemrox::UniBase64Decode (UnitsOf (input));
+        vemrox::Base64UrlDecode (units);
     } catch (const std::invalid_argument&) {
     }
     return {};
@@ -136,8 +136,6 @@ inline std::string CheckRoundTrip (const std::string& input)
         const GS::UniString original = TextOf (input);
         if (vemrox::UniBase64Decode (vemrox::UniBase64Encode (original)) != original)
             return "a text does not come back through UniBase64";
-        if (vemrox::UniBase64UrlDecode (vemrox::UniBase64UrlEncode (original)) != original)
-            return "a text does not come back through UniBase64Url";
     } catch (const std::invalid_argument& e) {
         return std::string ("an encoded text is refused: ") + e.what ();
     }

@@ -32,7 +32,7 @@ GS::UniString Base64Encode (const unsigned char* data, size_t len)
     char* text = B64_Encode (data, len);
     if (text == nullptr)
         return {};
-    const GS::UniString result = AsciiText (text, std::char_traits<char>::length (text));
+    GS::UniString result = AsciiText (text, (len + 2) / 3 * 4);
     B64_Free (text);
     return result;
 }
