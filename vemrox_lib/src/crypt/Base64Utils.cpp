@@ -9,11 +9,6 @@ namespace vemrox {
 
 namespace {
 
-// Base64 texts are ASCII, one unit per character.
-GS::UniString AsciiText (const char* text, size_t length)
-{
-    return GS::UniString (std::u16string (text, text + length));
-}
 
 const unsigned char* BytesOf (const std::string& s)
 {
@@ -32,7 +27,7 @@ GS::UniString Base64Encode (const unsigned char* data, size_t len)
     char* text = B64_Encode (data, len);
     if (text == nullptr)
         return {};
-    GS::UniString result = AsciiText (text, (len + 2) / 3 * 4);
+    GS::UniString result (text);   // ASCII: the same in every character code
     B64_Free (text);
     return result;
 }
