@@ -9,7 +9,7 @@ RUNS=${1:-20000}
 SECONDS_PER_TARGET=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request fuzz_base64)
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON \
@@ -23,6 +23,16 @@ seeds () {
         fuzz_session_player) find examples tests/scenarios -name 'session*.json' ;;
         fuzz_library_file)   find Ardeno/Resources tests -name '*.lib' -o -name 'library*.json' ;;
         fuzz_page_request)   find tests/fuzz/page-requests -type f ;;
+        fuzz_base64)         find tests/fuzz/seeds/base64 -type f ;;
+    esac
+}
+
+# The longest input: Base64 repeats every 3 bytes, so short inputs reach everything and
+# keep a million runs within a minute.
+max_len () {
+    case "$1" in
+        fuzz_base64) echo 64 ;;
+        *)           echo 65536 ;;
     esac
 }
 
@@ -33,6 +43,6 @@ for target in "${TARGETS[@]}"; do
     echo "== $target: $RUNS executions or ${SECONDS_PER_TARGET} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.
     (cd "$BUILD_DIR/artifacts" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len=65536 \
+        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len="$(max_len "$target")" \
         -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "../corpus/$target" 2>&1 | tail -n 15)
 done

@@ -10,6 +10,7 @@ constexpr short UpdateStrListId      = 134;     // the update prompt
 constexpr short CutLossStrListId     = 135;     // texts of the cutting-loss dialog
 constexpr short TilePlacementStrListId = 136;   // texts of tile placement and editing
 constexpr short AccessoryStrListId   = 137;     // texts of the accessory commands
+constexpr short GuidStrListId        = 145;     // GUID texts of the support library
 constexpr short FileReportsStrListId = 150;     // reports of the support library's file operations
 
 // Menus (item 1 is the command) and their status-bar prompts

@@ -233,6 +233,9 @@ public:
     bool IsNull () const;
     void Clear () { for (auto& b : bytes) b = 0; }
     GSErrCode FromString (const char* text);
+    // Strict form: 8-4-4-4-12 hex digits in either case, optionally in braces, nothing
+    // after it. Anything else clears the GUID and gives Error.
+    GSErrCode ConvertFromString (const char* text);
     UniString ToUniString () const;
     std::string ToString () const;
     bool operator== (const Guid& o) const;
@@ -250,3 +253,9 @@ std::string    UTF16ToUTF8 (const std::u16string& utf16);
 // The host's character conversion functions (single-byte code <-> UTF-16).
 Int32 CHANSI2Unicode (const char* source, Int32 sourceLength, GS::UniChar* dest, Int32 destLength, GSCharCode code = CC_Default);
 Int32 CHUnicode2ANSI (const GS::UniChar* source, Int32 sourceLength, char* dest, Int32 destLength, GSCharCode code = CC_Default);
+
+// Copies source into dest of destSize bytes: at most destSize - 1 bytes, never splitting
+// a UTF-8 character, always ending with a zero.
+void CHTruncate (const char* source, char* dest, Int32 destSize);
+
+#include "GSTime.hpp"

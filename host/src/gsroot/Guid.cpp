@@ -73,4 +73,47 @@ GSErrCode Guid::FromString (const char* text)
     return NoError;
 }
 
+namespace {
+
+int HexValue (char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+GSErrCode Guid::ConvertFromString (const char* text)
+{
+    Clear ();
+    if (text == nullptr)
+        return Error;
+    const bool braced = text[0] == '{';
+    const char* p = braced ? text + 1 : text;
+    UInt8 read[16] = {};
+    int digit = 0;
+    // The terminating zero fails both tests below, so nothing is read past it.
+    for (int i = 0; i < 36; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (p[i] != '-')
+                return Error;
+            continue;
+        }
+        const int v = HexValue (p[i]);
+        if (v < 0)
+            return Error;
+        read[digit / 2] = static_cast<UInt8> (read[digit / 2] | (digit % 2 == 0 ? v << 4 : v));
+        ++digit;
+    }
+    const char* end = p + 36;
+    if (braced && *end++ != '}')
+        return Error;
+    if (*end != '\0')
+        return Error;
+    std::memcpy (bytes, read, sizeof (bytes));
+    return NoError;
+}
+
 } // namespace GS
