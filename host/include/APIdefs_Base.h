@@ -102,6 +102,7 @@ namespace std { template <> struct hash<API_Guid> { size_t operator() (const API
 
 struct API_Coord   { double x; double y; };
 struct API_Coord3D { double x; double y; double z; };
+struct API_Sector  { API_Coord c1; API_Coord c2; };   // a plan segment from c1 to c2
 struct API_Box     { double xMin; double yMin; double xMax; double yMax; };
 struct API_Box3D   { double xMin; double yMin; double zMin; double xMax; double yMax; double zMax; };
 struct API_RGBColor  { double f_red; double f_green; double f_blue; };
