@@ -8,7 +8,7 @@ RUNS=${1:-20000}
 SECONDS_PER_TARGET=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_protocol)
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON \
@@ -21,6 +21,7 @@ seeds () {
         fuzz_project_loader) find examples tests/scenarios -name 'project*.json' ;;
         fuzz_session_player) find examples tests/scenarios -name 'session*.json' ;;
         fuzz_library_file)   find Ardeno/Resources tests -name '*.lib' -o -name 'library*.json' ;;
+        fuzz_page_protocol)  find tests/fuzz/corpus/page_protocol -type f ;;
     esac
 }
 
@@ -28,9 +29,14 @@ for target in "${TARGETS[@]}"; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus" "$BUILD_DIR/artifacts"
     seeds "$target" | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr '/' '_')"; done
-    echo "== $target: $RUNS executions or ${SECONDS_PER_TARGET} s"
+    runs=$RUNS; secs=$SECONDS_PER_TARGET; max_len=65536
+    # The page texts guard against script injection: a million inputs at least, short ones.
+    if [ "$target" = fuzz_page_protocol ]; then
+        runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 150 ? 150 : secs )); max_len=4096
+    fi
+    echo "== $target: $runs executions or ${secs} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.
     (cd "$BUILD_DIR/artifacts" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len=65536 \
+        "../fuzz/$target" -runs="$runs" -max_total_time="$secs" -max_len="$max_len" \
         -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "../corpus/$target" 2>&1 | tail -n 15)
 done

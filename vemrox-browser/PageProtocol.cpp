@@ -206,7 +206,7 @@ PushAction ToPushAction (const CadRequest& request)
             } else if (request.GetType () == CadRequestType::LoadUrl) {
                 if (!ReadPageJson (request.GetObject (), object, error) || !object.IsObject () ||
                     !HasTextMember (object, "url")) {
-                    PageLog ("Push refused, the object has no \"url\" text: " + error);
+                    PageLog ("Push refused, the object has no \"url\" text: " + (error.empty () ? "no such member" : error));
                     return action;
                 }
                 action.kind = PushAction::Kind::LoadUrl;

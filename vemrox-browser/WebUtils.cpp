@@ -26,12 +26,62 @@ const char* AsciiEscape (unsigned char c)
     }
 }
 
-void AppendUnicodeEscape (std::string& target, uint32_t codePoint)
+// Sinks of the escaping walk: the first counts the bytes, the second writes them into
+// room made beforehand, so a long text costs one allocation.
+struct Counter {
+    size_t size = 0;
+    void Put (const char*, size_t n) { size += n; }
+};
+
+struct Filler {
+    char* at;
+    void Put (const char* bytes, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            *at++ = bytes[i];
+    }
+};
+
+template <typename Sink>
+void PutUnicodeEscape (Sink& sink, uint32_t codePoint)
 {
     static const char hex[] = "0123456789abcdef";
     const char escape[6] = {'\\', 'u', hex[(codePoint >> 12) & 0xF], hex[(codePoint >> 8) & 0xF],
                             hex[(codePoint >> 4) & 0xF], hex[codePoint & 0xF]};
-    target.append (escape, sizeof (escape));
+    sink.Put (escape, sizeof (escape));
+}
+
+template <typename Sink>
+void Escape (const char* text, size_t length, Sink& sink)
+{
+    static const char replacement[] = "\xEF\xBF\xBD";
+    size_t i = 0;
+    while (i < length) {
+        const unsigned char c = static_cast<unsigned char> (text[i]);
+        if (c < 0x80) {
+            if (const char* escape = AsciiEscape (c))
+                sink.Put (escape, 2);
+            else if (c < 0x20)
+                PutUnicodeEscape (sink, c);
+            else
+                sink.Put (text + i, 1);
+            ++i;
+            continue;
+        }
+        uint32_t codePoint = 0;
+        size_t bad = 0;
+        const size_t n = utf8::Decode (text + i, length - i, codePoint, bad);
+        if (n == 0) {
+            sink.Put (replacement, 3);
+            i += bad;
+        } else {
+            if (codePoint == 0x2028 || codePoint == 0x2029)
+                PutUnicodeEscape (sink, codePoint);
+            else
+                sink.Put (text + i, n);
+            i += n;
+        }
+    }
 }
 
 bool IdentifierStart (char c)
@@ -48,35 +98,11 @@ bool IdentifierPart (char c)
 
 std::string ToJSONString (const char* text, size_t length)
 {
-    std::string result;
-    result.reserve (length + length / 8 + 16);
-    size_t i = 0;
-    while (i < length) {
-        const unsigned char c = static_cast<unsigned char> (text[i]);
-        if (c < 0x80) {
-            if (const char* escape = AsciiEscape (c))
-                result.append (escape, 2);
-            else if (c < 0x20)
-                AppendUnicodeEscape (result, c);
-            else
-                result += static_cast<char> (c);
-            ++i;
-            continue;
-        }
-        uint32_t codePoint = 0;
-        size_t bad = 0;
-        const size_t n = utf8::Decode (text + i, length - i, codePoint, bad);
-        if (n == 0) {
-            utf8::Append (result, utf8::Replacement);
-            i += bad;
-        } else {
-            if (codePoint == 0x2028 || codePoint == 0x2029)
-                AppendUnicodeEscape (result, codePoint);
-            else
-                result.append (text + i, n);
-            i += n;
-        }
-    }
+    Counter counter;
+    Escape (text, length, counter);
+    std::string result (counter.size, '\0');
+    Filler filler {&result[0]};
+    Escape (text, length, filler);
     return result;
 }
 
