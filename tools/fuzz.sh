@@ -30,9 +30,10 @@ for target in "${TARGETS[@]}"; do
     mkdir -p "$corpus" "$BUILD_DIR/artifacts"
     seeds "$target" | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr '/' '_')"; done
     runs=$RUNS; secs=$SECONDS_PER_TARGET; max_len=65536
-    # The page texts guard against script injection: a million inputs at least, short ones.
+    # The page texts guard against script injection: a million inputs at least (about two
+    # minutes on an idle machine; the time limit only guards a slow one), short ones.
     if [ "$target" = fuzz_page_protocol ]; then
-        runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 150 ? 150 : secs )); max_len=4096
+        runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )); max_len=4096
     fi
     echo "== $target: $runs executions or ${secs} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.

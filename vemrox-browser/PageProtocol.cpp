@@ -45,6 +45,17 @@ const char* PageFunction (CadRequestType type)
     }
 }
 
+// The command object as the page sent it: compact, every real with all its digits (the
+// answers' 10-decimal cut is not for what the page asks).
+std::string CommandText (const rapidjson::Value& command)
+{
+    rapidjson::StringBuffer buffer (nullptr, json::BufferCapacity);
+    json::CompactWriter writer (buffer);
+    writer.SetMaxDecimalPlaces (rapidjson::Writer<rapidjson::StringBuffer>::kDefaultMaxDecimalPlaces);
+    command.Accept (writer);
+    return std::string (buffer.GetString (), buffer.GetSize ());
+}
+
 void LogUnhandledType (CadRequestType type)
 {
     PageLog ("Unhandled message type: " + std::to_string (static_cast<Int32> (type)));
@@ -76,7 +87,7 @@ bool ReadPageMessage (const std::string& handlerName, const char* body, size_t l
         PageLog ("Got an error: the message has no \"request\" object");
         return false;
     }
-    call.command = Json::Stringify (request->value);
+    call.command = CommandText (request->value);
     call.onSuccess = TextMember (message, "onSuccess");
     call.onFailure = TextMember (message, "onFailure");
     return true;

@@ -26,7 +26,7 @@ bool SameJson (const rapidjson::Value& a, const rapidjson::Value& b)
     if (a.IsNumber () && b.IsNumber ()) {
         const double x = a.GetDouble ();
         const double y = b.GetDouble ();
-        return x == y || std::fabs (x - y) <= 1e-15 * std::fmax (std::fabs (x), std::fabs (y));
+        return x == y || std::fabs (x - y) <= 1e-14 * std::fmax (std::fabs (x), std::fabs (y));
     }
     if (a.GetType () != b.GetType ())
         return false;

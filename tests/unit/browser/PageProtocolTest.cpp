@@ -100,6 +100,12 @@ TEST (PageProtocol, IgnoredMessagesLeaveTheirLogLine)
     }
 }
 
+TEST (PageProtocol, CommandObjectKeepsEveryDigit)
+{
+    EXPECT_EQ (Read (R"({"request":{"command":"x","angle":0.055555555555555,"n":-7,"e":1e-12}})").command,
+               R"({"command":"x","angle":0.055555555555555,"n":-7,"e":1e-12})");
+}
+
 TEST (PageProtocol, NonTextCallbacksCountAsAbsent)
 {
     const Protocol::PageCall call = Read (R"({"request":{"command":"x"},"onSuccess":7,"onFailure":null})");
