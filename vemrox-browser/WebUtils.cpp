@@ -1,6 +1,7 @@
 #include "WebUtils.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "GSRoot.hpp"
 #include "utils/Utf8Repair.hpp"
@@ -37,8 +38,8 @@ struct Filler {
     char* at;
     void Put (const char* bytes, size_t n)
     {
-        for (size_t i = 0; i < n; ++i)
-            *at++ = bytes[i];
+        std::memcpy (at, bytes, n);
+        at += n;
     }
 };
 
