@@ -9,7 +9,7 @@ RUNS=${1:-20000}
 SECONDS_PER_TARGET=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request fuzz_base64)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request fuzz_base64 fuzz_page_protocol)
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON \
@@ -24,15 +24,17 @@ seeds () {
         fuzz_library_file)   find Ardeno/Resources tests -name '*.lib' -o -name 'library*.json' ;;
         fuzz_page_request)   find tests/fuzz/page-requests -type f ;;
         fuzz_base64)         find tests/fuzz/seeds/base64 -type f ;;
+        fuzz_page_protocol)  find tests/fuzz/corpus/page_protocol -type f ;;
     esac
 }
 
 # The longest input: Base64 repeats every 3 bytes, so short inputs reach everything and
-# keep a million runs within a minute.
+# keep a million runs within a minute; page texts stay short for the same reason.
 max_len () {
     case "$1" in
-        fuzz_base64) echo 64 ;;
-        *)           echo 65536 ;;
+        fuzz_base64)        echo 64 ;;
+        fuzz_page_protocol) echo 4096 ;;
+        *)                  echo 65536 ;;
     esac
 }
 
@@ -40,9 +42,17 @@ for target in "${TARGETS[@]}"; do
     corpus="$BUILD_DIR/corpus/$target"
     mkdir -p "$corpus" "$BUILD_DIR/artifacts"
     seeds "$target" | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr '/' '_')"; done
-    echo "== $target: $RUNS executions or ${SECONDS_PER_TARGET} s"
+    runs=$RUNS; secs=$SECONDS_PER_TARGET
+    # The Base64 codec and the page texts (which guard against script injection) get a
+    # million inputs at least: about one and two minutes on an idle machine; the time
+    # limit only guards a slow one.
+    case "$target" in
+        fuzz_base64)        runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 180 ? 180 : secs )) ;;
+        fuzz_page_protocol) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
+    esac
+    echo "== $target: $runs executions or ${secs} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.
     (cd "$BUILD_DIR/artifacts" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        "../fuzz/$target" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len="$(max_len "$target")" \
+        "../fuzz/$target" -runs="$runs" -max_total_time="$secs" -max_len="$(max_len "$target")" \
         -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "../corpus/$target" 2>&1 | tail -n 15)
 done

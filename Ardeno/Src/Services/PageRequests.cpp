@@ -4,6 +4,7 @@
 
 #include "Browser.hpp"
 #include "BrowserCommands.hpp"
+#include "PageProtocol.hpp"
 #include "ResourceIds.hpp"
 #include "ResponseStatus.hpp"
 #include "Services/ElementEvents.hpp"
@@ -12,8 +13,6 @@
 namespace vemrox {
 
 namespace {
-
-constexpr const char* CommandParseError = "Command parse error";
 
 const GS::Guid* PageOfDialog (short dialogId)
 {
@@ -31,10 +30,9 @@ int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std
     response.clear ();
     errorText.clear ();
     rapidjson::Document command;
-    // Iterative: a page's text nested thousands deep must not exhaust the stack.
-    command.Parse<rapidjson::kParseIterativeFlag> (commandText.data (), commandText.size ());
-    if (command.HasParseError ()) {
-        errorText = CommandParseError;
+    // Read as the controller reads a request's command: nesting limited, UTF-8 checked.
+    if (!PageProtocol::ReadCommand (commandText, command)) {
+        errorText = PageProtocol::CommandParseError;
         return static_cast<int> (ResponseStatus::Failed);
     }
     return BrowserCommands::MessageToAddon (dlgGuid, command, response, errorText);

@@ -1,0 +1,25 @@
+// Reading the JSON texts a page sends (message bodies, request texts, command objects)
+// and the replies handed back to it. RapidJSON's recursive reader would exhaust the
+// stack on a text nested a million deep, so these are read iteratively with a limit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace vemrox {
+
+// Deepest nesting of arrays and objects a page's JSON may have; deeper is not JSON here.
+constexpr unsigned PageJsonMaxDepth = 64;
+
+// Reads the whole text (`length` bytes, a zero byte included) into `document`. False,
+// with the reason in `error`, for text that is not JSON, nests deeper than
+// PageJsonMaxDepth, or is not UTF-8 (an escaped half of a surrogate pair included).
+bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error);
+inline bool ReadPageJson (const std::string& text, rapidjson::Document& document, std::string& error)
+{
+    return ReadPageJson (text.data (), text.size (), document, error);
+}
+
+} // namespace vemrox
