@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "utils/Rounding.hpp"
+
 namespace vemrox {
 namespace RapidJsonUtils {
 
@@ -9,36 +11,16 @@ namespace {
 
 constexpr int ColourDecimals = 5;
 
-// Half away from zero to n decimals; results below 1e-5 in magnitude become 0, a value
-// that is or would become non-finite stays as it is. The support library's own rounding
-// replaces this once it is there.
-double Rounded (double v, int n)
-{
-    double f = 1.0;
-    for (int i = 0; i < n; ++i)
-        f *= 10.0;
-    if (!std::isfinite (v) || !std::isfinite (v * f))
-        return v;
-    double r = v;
-    if (v > 0.0)
-        r = std::floor (v * f + 0.5) / f;
-    else if (v < 0.0)
-        r = std::ceil (v * f - 0.5) / f;
-    if (std::fabs (r) < 1e-5)
-        r = 0.0;
-    return r;
-}
-
 template <typename Writer>
 void WriteColour (Writer& writer, const API_RGBColor& colour)
 {
     writer.StartObject ();
     writer.Key ("r");
-    writer.Double (Rounded (colour.f_red, ColourDecimals));
+    writer.Double (RoundedReal (colour.f_red, ColourDecimals));
     writer.Key ("g");
-    writer.Double (Rounded (colour.f_green, ColourDecimals));
+    writer.Double (RoundedReal (colour.f_green, ColourDecimals));
     writer.Key ("b");
-    writer.Double (Rounded (colour.f_blue, ColourDecimals));
+    writer.Double (RoundedReal (colour.f_blue, ColourDecimals));
     writer.EndObject ();
 }
 
