@@ -16,6 +16,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "generic/Grouping.hpp"
 #include "generic/Story.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -239,7 +240,7 @@ bool CollectTileDialogParams (BrowserTileParams& p)
 bool PlaceTiles (BrowserTileParams& p)
 {
     if (dummy_veglegesites_folyamatban) {
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem), CC_UTF8), true);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
         return false;
     }
     const GSErrCode loadErr = RoofTiling::LoadAddOnLibrary ();

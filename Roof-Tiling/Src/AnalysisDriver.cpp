@@ -18,6 +18,7 @@
 #include "Sections.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "generic/Story.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -270,7 +271,7 @@ namespace {
 bool ReviewPending ()
 {
     if (dummy_veglegesites_folyamatban)
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem)), true);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
     return dummy_veglegesites_folyamatban;
 }
 

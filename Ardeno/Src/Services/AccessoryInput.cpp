@@ -11,6 +11,7 @@
 #include "Services/AccessoryRecord.hpp"
 #include "Services/Accessories.hpp"
 #include "generic/Interface.hpp"
+#include "utils/Utf8Text.hpp"
 
 API_Coord orig = {0.0, 0.0};
 API_Coord orig2 = {0.0, 0.0};
@@ -74,7 +75,7 @@ GSErrCode AskPoint (short promptItem, RubberLineInfoProc feedback, API_Coord& po
 {
     API_GetPointType pointInfo;
     std::memset (static_cast<void*> (&pointInfo), 0, sizeof pointInfo);
-    const std::u16string prompt = GS::UniString (strres (MessagesStrListId, promptItem), CC_UTF8).Units ();
+    const std::u16string prompt = vemrox::FromUTF8 (strres (MessagesStrListId, promptItem)).Units ();
     const size_t length = std::min (prompt.size (), sizeof pointInfo.prompt / sizeof pointInfo.prompt[0] - 1);
     std::memcpy (pointInfo.prompt, prompt.data (), length * sizeof pointInfo.prompt[0]);
     pointInfo.changePlane = true;

@@ -14,6 +14,7 @@
 #include "generic/Interface.hpp"
 #include "generic/Linking.hpp"
 #include "libpart/LibraryManager.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ void Refit (const GS::Array<API_Guid>& roofs)
         refit.DoUpdateTile (roof, walls, fills);
     }
     if (leftOut)
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, RefitsLeftOutItem), CC_UTF8), false);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, RefitsLeftOutItem)), false);
 }
 
 bool IsTileObject (const API_Guid& guid, GSErrCode& err)

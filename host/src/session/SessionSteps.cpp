@@ -24,6 +24,7 @@
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
+#include "session/UnitSteps.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -609,6 +610,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"suspendGroups", SuspendGroupsStep},
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
+        {"printUnits", PrintUnitsStep},
         {"pageRequest", PageRequestStep},
         {"print", Print},
     };
