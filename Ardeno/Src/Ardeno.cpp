@@ -70,7 +70,7 @@ const MenuCommand menuCommands[] = {
 
 void SendUsageEvent (const char* eventName)
 {
-    AnalyticsService::GetInstance ()->AnalyticsSender ().SendToServer (GS::UniString (eventName), false, false, false, false);
+    AnalyticsService::GetInstance ()->AnalyticsSender ().SendToServer (vemrox::FromUTF8 (eventName), false, false, false, false);
 }
 
 // Place or delete accessories on the one selected tile object, with groups suspended.

@@ -281,7 +281,7 @@ bool PlaceTiles (BrowserTileParams& p)
     RoofTiling run (&rtcbd);
     const bool edit = p.mode > 0;
     RefitBlocker ownChanges;
-    ACAPI_CallUndoableCommand (GS::UniString (""), [&run, edit] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (GS::UniString (), [&run, edit] () -> GSErrCode {
         if (edit)
             return DoModify (&dlgres);
         run.DoTiles ();

@@ -293,7 +293,7 @@ bool ArdenoDebug_ReadSelection (void (*writeLine) (const char* line, void* conte
         return false;
     // Reading may put temporary surface overrides on a roof: that needs an undo step.
     bool read = false;
-    ACAPI_CallUndoableCommand (GS::UniString ("Read roofs"), [&] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (vemrox::FromUTF8 ("Read roofs"), [&] () -> GSErrCode {
         read = ReadSelectionForAnalysis ();
         return NoError;
     });
@@ -309,7 +309,7 @@ bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* c
         return false;
     // One undo step, as the tile command's: the debug hotspots go into the project.
     bool analysed = false;
-    ACAPI_CallUndoableCommand (GS::UniString ("Edge analysis"), [&] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (vemrox::FromUTF8 ("Edge analysis"), [&] () -> GSErrCode {
         analysed = RunEdgeAnalysis ();
         return NoError;
     });

@@ -60,7 +60,7 @@ void SwapKeepingContourEnds (TileVertex_T& v, TileVertex_T& w)
 void td_DbgMessage (const char* text, bool newline)
 {
     if (text == nullptr) {
-        ACAPI_WriteReport (GS::UniString ("(MESSAGE IS NULL)"), false);
+        ACAPI_WriteReport (vemrox::FromUTF8 ("(MESSAGE IS NULL)"), false);
         DBPrintf ("(MESSAGE IS NULL%s)", newline ? "\n" : "");
         return;
     }

@@ -43,7 +43,7 @@ ApiString& ApiString::operator= (const GS::UniString& text)
 
 ApiString& ApiString::operator= (const char* text)
 {
-    return *this = FromUTF8 (text);
+    return *this = vemrox::FromUTF8 (text);
 }
 
 ApiString& ApiString::operator= (const GS::UniChar* text)
