@@ -437,6 +437,7 @@ void WarnMaterial (const API_Guid& roofGuid)
 
 // Copies the format into out, the text in place of its first "%s" and "%%" as "%";
 // anything else stands as it is, so a stray directive cannot read past the argument.
+// What does not fit is left out by whole characters.
 void FormatWithText (const char* format, const char* text, char* out, size_t size)
 {
     std::string result;
