@@ -25,6 +25,7 @@
 #include "libpart/LibraryPart.hpp"
 #include "platform/DefaultBrowser.hpp"
 #include "utils/Updater.hpp"
+#include "utils/Utf8Text.hpp"
 
 bool firstCall = true;
 Int64 globalIndex = 0;
@@ -70,7 +71,7 @@ const MenuCommand menuCommands[] = {
 
 void SendUsageEvent (const char* eventName)
 {
-    AnalyticsService::GetInstance ()->AnalyticsSender ().SendToServer (GS::UniString (eventName), false, false, false, false);
+    AnalyticsService::GetInstance ()->AnalyticsSender ().SendToServer (vemrox::FromUTF8 (eventName), false, false, false, false);
 }
 
 // Place or delete accessories on the one selected tile object, with groups suspended.
@@ -92,11 +93,6 @@ void AccessoryCommand (short pageType, const char* eventName)
         vemrox::DoOpenBrowser (pageType);
     if (!wasSuspended)
         vemrox::Grouping::Suspend (false);
-}
-
-GS::UniString FromUTF8 (const char* text)
-{
-    return GS::UniString (text, CC_UTF8);
 }
 
 } // namespace
@@ -162,7 +158,7 @@ GSErrCode CommandHandler (const API_MenuParams* menuParams)
     DGResetDialogRectangles ();
 
     if (dummy_veglegesites_folyamatban) {
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem)), true);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
         return NoError;
     }
 
@@ -256,12 +252,12 @@ GSErrCode Do_SearchUpdate ()
         updater.Setup (UpdateAddress, "...", InstalledMajor, InstalledMinor, InstalledPatch);
         std::pair<bool, std::string> update = updater.CheckUpdate ();
         if (update.first) {
-            short answer = DGAlert (DG_INFORMATION, FromUTF8 (strres (UpdateStrListId, UpdateTitleItem)),
-                                    FromUTF8 (strres (UpdateStrListId, UpdateTextItem)), GS::UniString (),
-                                    FromUTF8 (strres (UpdateStrListId, UpdateDownloadItem)),
-                                    FromUTF8 (strres (UpdateStrListId, UpdateLaterItem)), GS::UniString ());
+            short answer = DGAlert (DG_INFORMATION, vemrox::FromUTF8 (strres (UpdateStrListId, UpdateTitleItem)),
+                                    vemrox::FromUTF8 (strres (UpdateStrListId, UpdateTextItem)), GS::UniString (),
+                                    vemrox::FromUTF8 (strres (UpdateStrListId, UpdateDownloadItem)),
+                                    vemrox::FromUTF8 (strres (UpdateStrListId, UpdateLaterItem)), GS::UniString ());
             if (answer == 1)
-                vemrox::OpenBrowser (FromUTF8 (update.second.c_str ()));
+                vemrox::OpenBrowser (vemrox::FromUTF8 (update.second));
         }
         ArdenoUpdateChecked = true;
     }

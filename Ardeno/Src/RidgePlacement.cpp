@@ -19,6 +19,7 @@
 #include "libpart/LibraryManager.hpp"
 #include "libpart/LibraryPart.hpp"
 #include "libpart/MemoParams.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -257,9 +258,9 @@ void RoofPlaceRidge (GS::Array<myRoof_T>& planes, unsigned long p, unsigned long
     // The object's sizes are the ridge's own, not the part's: "A" follows xRatio.
     element.object.useXYFixSize = true;
     if (memo.elemInfoString == nullptr)
-        memo.elemInfoString = new GS::UniString (strres (MessagesStrListId, RidgeIdItem), CC_UTF8);
+        memo.elemInfoString = new GS::UniString (vemrox::FromUTF8 (strres (MessagesStrListId, RidgeIdItem)));
     else
-        *memo.elemInfoString = GS::UniString (strres (MessagesStrListId, RidgeIdItem), CC_UTF8);
+        *memo.elemInfoString = vemrox::FromUTF8 (strres (MessagesStrListId, RidgeIdItem));
 
     MP::SetDoubleParam (memo, "alpha", count, SlopeAngle (planLength, dz));
     MP::SetStringParam (memo, "gcstyp", count, dlgres.ridgeTypeCode);

@@ -12,6 +12,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "generic/Selection.hpp"
 #include "libpart/MemoParams.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string IdText (const API_Guid& guid)
     GS::UniString id;
     if (ACAPI_Element_GetElementInfoString (&guid, &id) != NoError)
         return std::string ();
-    return id.ToUTF8 ();
+    return vemrox::ToUTF8 (id);
 }
 
 // Changes the one object alone: a list of its own GUID (an empty list would be the
@@ -112,9 +113,11 @@ GSErrCode ChangeObject (API_Element& element, SettingsObject kind, const DlgRes&
 // other messages of the command: "<text with the ID>: <code> <code's name>".
 void ReportRefused (const API_Guid& guid, GSErrCode err)
 {
-    char text[512];
-    std::snprintf (text, sizeof text, strres (TilePlacementStrListId, EditRefusedItem), IdText (guid).c_str ());
-    const std::string message = std::string (text) + ": " + std::to_string (err) + " " + GetAPIErrorString (err);
+    std::string text = strres (TilePlacementStrListId, EditRefusedItem);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, IdText (guid));
+    const std::string message = text + ": " + std::to_string (err) + " " + GetAPIErrorString (err);
     GiveMessage (message.c_str (), true);
 }
 

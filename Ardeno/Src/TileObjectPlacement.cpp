@@ -18,6 +18,7 @@
 #include "libpart/LibraryManager.hpp"
 #include "libpart/LibraryPart.hpp"
 #include "libpart/MemoParams.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -207,7 +208,7 @@ API_Guid CreateTileObject (const DlgRes& res, const myRoof_T& plane, bool& start
     char id[32];
     std::snprintf (id, sizeof id, "Ardeno_%03ld", static_cast<long> (globalIndex));
     ++globalIndex;
-    ObjectPart::SetIdText (memo.memo, GS::UniString (id));
+    ObjectPart::SetIdText (memo.memo, vemrox::FromUTF8 (id));
 
     err = ACAPI_Element_Create (&element, &memo.memo);
     if (err != NoError) {

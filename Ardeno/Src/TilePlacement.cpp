@@ -17,6 +17,7 @@
 #include "generic/Grouping.hpp"
 #include "generic/Selection.hpp"
 #include "generic/Story.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -235,7 +236,7 @@ bool CollectTileDialogParams (BrowserTileParams& p)
 bool PlaceTiles (BrowserTileParams& p)
 {
     if (dummy_veglegesites_folyamatban) {
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem), CC_UTF8), true);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
         return false;
     }
     const GSErrCode loadErr = RoofTiling::LoadAddOnLibrary ();
@@ -276,7 +277,7 @@ bool PlaceTiles (BrowserTileParams& p)
     RoofTiling run (&rtcbd);
     const bool edit = p.mode > 0;
     RefitBlocker ownChanges;
-    ACAPI_CallUndoableCommand (GS::UniString (""), [&run, edit] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (GS::UniString (), [&run, edit] () -> GSErrCode {
         if (edit)
             return DoModify (&dlgres);
         run.DoTiles ();

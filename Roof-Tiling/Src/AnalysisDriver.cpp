@@ -19,6 +19,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "generic/Selection.hpp"
 #include "generic/Story.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -266,7 +267,7 @@ namespace {
 bool ReviewPending ()
 {
     if (dummy_veglegesites_folyamatban)
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, ReviewPendingItem)), true);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
     return dummy_veglegesites_folyamatban;
 }
 
@@ -288,7 +289,7 @@ bool ArdenoDebug_ReadSelection (void (*writeLine) (const char* line, void* conte
         return false;
     // Reading may put temporary surface overrides on a roof: that needs an undo step.
     bool read = false;
-    ACAPI_CallUndoableCommand (GS::UniString ("Read roofs"), [&] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (vemrox::FromUTF8 ("Read roofs"), [&] () -> GSErrCode {
         read = ReadSelectionForAnalysis ();
         return NoError;
     });
@@ -304,7 +305,7 @@ bool ArdenoDebug_ClassifySelection (void (*writeLine) (const char* line, void* c
         return false;
     // One undo step, as the tile command's: the debug hotspots go into the project.
     bool analysed = false;
-    ACAPI_CallUndoableCommand (GS::UniString ("Edge analysis"), [&] () -> GSErrCode {
+    ACAPI_CallUndoableCommand (vemrox::FromUTF8 ("Edge analysis"), [&] () -> GSErrCode {
         analysed = RunEdgeAnalysis ();
         return NoError;
     });

@@ -1,10 +1,11 @@
 #include "Messages.hpp"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "ACAPinc.h"
 #include "ResourceIds.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -32,10 +33,11 @@ TextRing resourceRing;
 TextRing resourceRingU;
 char errorName[64];
 
-// Copies at most the slot's size less one byte and ends the copy with a zero byte.
+// Copies at most the slot's size less one byte, between two characters, and ends the
+// copy with a zero byte.
 void CopyToSlot (char* slot, const char* text)
 {
-    std::snprintf (slot, SlotSize, "%s", text);
+    vemrox::CopyUTF8 (slot, SlotSize, text);
 }
 
 void MissingText (char* slot, short resId, short index, Int16 ringIndex)
@@ -119,27 +121,30 @@ const char* strresu (short resId, short index)
 void GiveMessage (const char* text, bool withAlert)
 {
     char message[MessageSize];
-    std::snprintf (message, sizeof message, "%s", text);
-    ACAPI_WriteReport (GS::UniString (message), withAlert);
+    vemrox::CopyUTF8 (message, sizeof message, text);
+    ACAPI_WriteReport (vemrox::FromUTF8 (message), withAlert);
 }
 
 void GiveMessage_Debug (const char* text, bool)
 {
     char message[MessageSize];
-    std::snprintf (message, sizeof message, "%s", text);
+    vemrox::CopyUTF8 (message, sizeof message, text);
 }
 
 void GiveMessage_Err (const char* text, int err, bool withAlert)
 {
     char message[MessageSize] = {};
-    if (err <= 0)
-        std::snprintf (message, sizeof message, "\n%s: %i %s", text, err, GetAPIErrorString (err));
+    if (err <= 0) {
+        const std::string built = "\n" + std::string (text != nullptr ? text : "") + ": " + std::to_string (err) + " " +
+                                  GetAPIErrorString (err);
+        vemrox::CopyUTF8 (message, sizeof message, built);
+    }
     if (withAlert) {
-        GS::UniString title (strres (ErrorsStrListId, AlertTitleItem));
-        GS::UniString button (strres (ErrorsStrListId, AlertButtonItem));
-        DGAlert (DG_ERROR, title, GS::UniString (message), GS::UniString (), button, GS::UniString (), GS::UniString ());
+        const GS::UniString title = vemrox::FromUTF8 (strres (ErrorsStrListId, AlertTitleItem));
+        const GS::UniString button = vemrox::FromUTF8 (strres (ErrorsStrListId, AlertButtonItem));
+        DGAlert (DG_ERROR, title, vemrox::FromUTF8 (message), GS::UniString (), button, GS::UniString (), GS::UniString ());
     } else {
-        ACAPI_WriteReport (GS::UniString (message), false);
+        ACAPI_WriteReport (vemrox::FromUTF8 (message), false);
     }
 }
 

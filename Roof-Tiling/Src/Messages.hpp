@@ -1,6 +1,7 @@
 // Every text the roof model and the product commands show goes through these helpers:
 // resource texts by string list and item, report-window messages, alerts with a host
-// error code, and the names of the host's error codes.
+// error code, and the names of the host's error codes. Every text here is UTF-8, and a
+// text cut to fit a buffer is cut between two characters.
 #pragma once
 
 // Item `index` of the add-on's string list `resId`. The text lives in a ring of ten

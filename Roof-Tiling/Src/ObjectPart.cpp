@@ -13,6 +13,7 @@
 #include "libpart/LibraryPart.hpp"
 #include "libpart/MemoParams.hpp"
 #include "libpart/ObjectData.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace ObjectPart {
 
@@ -40,7 +41,7 @@ GSErrCode AddObjectLibrary ()
     if (err == NoError)
         err = file.DeleteLastLocalName ();
     if (err == NoError)
-        err = file.AppendToLocal (IO::Name (GS::UniString (ObjectLibraryFile)));
+        err = file.AppendToLocal (IO::Name (vemrox::FromUTF8 (ObjectLibraryFile)));
     if (err == NoError)
         err = vemrox::LibraryManager::AddLibrary (file);
     return err;
@@ -65,7 +66,7 @@ int SearchCount (const API_ElementMemo& memo, int partCount)
 GSErrCode Run (bool undoable, const char* undoName, const std::function<int ()>& call)
 {
     if (undoable)
-        return ContextSensitive_Command (GS::UniString (undoName), call);
+        return ContextSensitive_Command (vemrox::FromUTF8 (undoName), call);
     return call ();
 }
 

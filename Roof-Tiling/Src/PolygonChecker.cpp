@@ -12,6 +12,7 @@
 #include "Messages.hpp"
 #include "NodeSharing.hpp"
 #include "ResourceIds.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -59,18 +60,18 @@ void SwapKeepingContourEnds (TileVertex_T& v, TileVertex_T& w)
 void td_DbgMessage (const char* text, bool newline)
 {
     if (text == nullptr) {
-        ACAPI_WriteReport (GS::UniString ("(MESSAGE IS NULL)"), false);
+        ACAPI_WriteReport (vemrox::FromUTF8 ("(MESSAGE IS NULL)"), false);
         DBPrintf ("(MESSAGE IS NULL%s)", newline ? "\n" : "");
         return;
     }
-    ACAPI_WriteReport (GS::UniString (text), false);
+    ACAPI_WriteReport (vemrox::FromUTF8 (text), false);
     DBPrintf ("%s%s", text, newline ? "\n" : "");
 }
 
 void td_DbgAlert (const char* text)
 {
     const char* shown = text != nullptr ? text : "(Message is NULL)";
-    ACAPI_WriteReport (GS::UniString (shown), true);
+    ACAPI_WriteReport (vemrox::FromUTF8 (shown), true);
     DBPrintf ("%s", shown);
 }
 

@@ -94,18 +94,18 @@ short Dummy_Handler (short message, short, short item, DGUserData userData, DGMe
             if (item == ConfirmItem) {
                 auto* callback = reinterpret_cast<RoofTilingCallbackData*> (userData);
                 ConfirmOutcome outcome = ConfirmOutcome::NotRun;
-                ACAPI_CallUndoableCommand (GS::UniString (""), [&] () -> GSErrCode { return ConfirmReview (callback, outcome); });
+                ACAPI_CallUndoableCommand (GS::UniString (), [&] () -> GSErrCode { return ConfirmReview (callback, outcome); });
                 if (outcome == ConfirmOutcome::NotRun)
                     return 0;
                 if (outcome == ConfirmOutcome::TakenBack)
-                    ACAPI_CallUndoableCommand (GS::UniString (""), [] () -> GSErrCode { return CloseReview (); });
+                    ACAPI_CallUndoableCommand (GS::UniString (), [] () -> GSErrCode { return CloseReview (); });
                 return ConfirmItem;
             }
             return item == CloseBoxItem ? CloseBoxItem : 0;
         case DG_MSG_CLOSE:
             dummy_veglegesites_folyamatban = false;
             if (item != ConfirmItem)
-                ACAPI_CallUndoableCommand (GS::UniString (""), [] () -> GSErrCode { return CloseReview (); });
+                ACAPI_CallUndoableCommand (GS::UniString (), [] () -> GSErrCode { return CloseReview (); });
             return 0;
         default:
             return 0;

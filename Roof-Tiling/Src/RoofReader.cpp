@@ -16,6 +16,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "generic/Selection.hpp"
 #include "generic/Story.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -420,7 +421,7 @@ void WarnMaterial (const API_Guid& roofGuid)
     GS::UniString infoString;
     vemrox::Database::GetElementInfoString (roofGuid, infoString);
     char info[ElementInfoSize] = {};
-    std::strncpy (info, infoString.ToCStr (CC_Default).Get (), ElementInfoSize - 1);
+    vemrox::CopyUTF8 (info, sizeof info, vemrox::ToUTF8 (infoString));
 
     const short result = DGModalDialog (ACAPI_GetOwnResModule (), RoofMaterialWarningDialogId, ACAPI_GetOwnResModule (),
                                         Warning_Handler, reinterpret_cast<DGUserData> (info));
@@ -436,6 +437,7 @@ void WarnMaterial (const API_Guid& roofGuid)
 
 // Copies the format into out, the text in place of its first "%s" and "%%" as "%";
 // anything else stands as it is, so a stray directive cannot read past the argument.
+// What does not fit is left out by whole characters.
 void FormatWithText (const char* format, const char* text, char* out, size_t size)
 {
     std::string result;
@@ -452,7 +454,7 @@ void FormatWithText (const char* format, const char* text, char* out, size_t siz
             result += *p;
         }
     }
-    std::snprintf (out, size, "%s", result.c_str ());
+    vemrox::CopyUTF8 (out, size, result);
 }
 
 // The element as the user knows it: its element information, else its GUID.
@@ -460,8 +462,8 @@ std::string ElementName (const API_Guid& elementGuid)
 {
     GS::UniString info;
     if (vemrox::Database::GetElementInfoString (elementGuid, info) == NoError && !info.IsEmpty ())
-        return info.ToCStr (CC_Default).Get ();
-    return APIGuidToString (elementGuid).ToCStr (CC_Default).Get ();
+        return vemrox::ToUTF8 (info);
+    return vemrox::ToUTF8 (APIGuidToString (elementGuid));
 }
 
 // A failure before the roof was changed: its reason, then the alert of a failed read.
@@ -565,7 +567,7 @@ short Warning_Handler (short message, short dialID, short item, DGUserData userD
             char text[WarningTextSize];
             const char* info = reinterpret_cast<const char*> (userData);
             FormatWithText (strres (ErrorsStrListId, MaterialWarningText), info != nullptr ? info : "", text, sizeof text);
-            DGSetItemText (dialID, WarningInfoItem, GS::UniString (text, CC_Default));
+            DGSetItemText (dialID, WarningInfoItem, vemrox::FromUTF8 (text));
             return 0;
         }
         case DG_MSG_CLICK:

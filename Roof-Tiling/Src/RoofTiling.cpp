@@ -1,6 +1,7 @@
 #include "RoofTiling.hpp"
 
 #include "libpart/LibraryManager.hpp"
+#include "utils/Utf8Text.hpp"
 
 addOnInfo_T addOnInfo;
 
@@ -14,7 +15,7 @@ void SetAddOnInfo (const char* fileName)
 
     addOnInfo.libraryFile.Clear ();
     IO::Location file = folder;
-    file.AppendToLocal (IO::Name (GS::UniString (fileName)));
+    file.AppendToLocal (IO::Name (vemrox::FromUTF8 (fileName)));
     addOnInfo.libraryFile = file;
 }
 

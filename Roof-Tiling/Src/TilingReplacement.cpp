@@ -1,6 +1,7 @@
 #include "TilingReplacement.hpp"
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -11,12 +12,12 @@
 #include "TileObjects.hpp"
 #include "generic/Database.hpp"
 #include "generic/Linking.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
 // Item of ErrorsStrListId: old tiles of a roof held accessories (%s: the roof).
 constexpr short AccessoriesDroppedItem = 38;
-constexpr size_t MessageSize = 512;
 
 struct LinkRecord {
     API_Guid from = APINULLGuid;
@@ -138,10 +139,11 @@ void ReportDroppedAccessories (const API_Guid& roof)
     GS::UniString name;
     if (vemrox::Database::GetElementInfoString (roof, name) != NoError || name.IsEmpty ())
         name = APIGuidToString (roof);
-    char message[MessageSize];
-    std::snprintf (message, sizeof message, strresu (ErrorsStrListId, AccessoriesDroppedItem),
-                   name.ToCStr (CC_WestEuropean).Get ());
-    GiveMessage (message, false);
+    std::string text = strres (ErrorsStrListId, AccessoriesDroppedItem);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, vemrox::ToUTF8 (name));
+    GiveMessage (text.c_str (), false);
 }
 
 } // namespace

@@ -63,6 +63,11 @@ void     BMpKill (GSPtr* p);
 void     BMpFree (GSPtr p);
 GSErrCode BMError ();
 
+// Plain memory of the class library: GS_malloc throws std::bad_alloc when it cannot
+// allocate and never returns null; GS_free takes its blocks (and null).
+void* GS_malloc (size_t size);
+void  GS_free (void* block);
+
 // The host's debug output (printf-style): the console of a debugging session.
 // Written to stderr when the environment variable ARDENO_DEBUG_OUTPUT is set.
 void DBPrintf (const char* format, ...);

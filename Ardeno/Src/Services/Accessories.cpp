@@ -20,6 +20,7 @@
 #include "generic/Selection.hpp"
 #include "libpart/LibraryManager.hpp"
 #include "libpart/MemoParams.hpp"
+#include "utils/Utf8Text.hpp"
 
 API_Guid selectedUnId = APINULLGuid;
 int kiegElems[MaxAccessories] = {};
@@ -51,8 +52,8 @@ GSErrCode ReadTile (TileObject& tile)
 std::string IdText (const TileObject& tile)
 {
     if (tile.memo.memo.elemInfoString != nullptr && !tile.memo.memo.elemInfoString->IsEmpty ())
-        return tile.memo.memo.elemInfoString->ToCStr ().Get ();
-    return APIGuidToString (selectedUnId).ToCStr ().Get ();
+        return vemrox::ToUTF8 (*tile.memo.memo.elemInfoString);
+    return vemrox::ToUTF8 (APIGuidToString (selectedUnId));
 }
 
 void ReportChangeFailed (const TileObject& tile, GSErrCode err)

@@ -11,6 +11,7 @@
 #include "Services/AccessoryRecord.hpp"
 #include "Services/Accessories.hpp"
 #include "generic/Interface.hpp"
+#include "utils/Utf8Text.hpp"
 
 API_Coord orig = {0.0, 0.0};
 API_Coord orig2 = {0.0, 0.0};
@@ -74,8 +75,11 @@ GSErrCode AskPoint (short promptItem, RubberLineInfoProc feedback, API_Coord& po
 {
     API_GetPointType pointInfo;
     std::memset (static_cast<void*> (&pointInfo), 0, sizeof pointInfo);
-    const std::u16string prompt = GS::UniString (strres (MessagesStrListId, promptItem), CC_UTF8).Units ();
-    const size_t length = std::min (prompt.size (), sizeof pointInfo.prompt / sizeof pointInfo.prompt[0] - 1);
+    const std::u16string prompt = vemrox::FromUTF8 (strres (MessagesStrListId, promptItem)).Units ();
+    size_t length = std::min (prompt.size (), sizeof pointInfo.prompt / sizeof pointInfo.prompt[0] - 1);
+    // A character of two UTF-16 units is kept whole or left out.
+    if (length < prompt.size () && length > 0 && prompt[length - 1] >= 0xD800 && prompt[length - 1] < 0xDC00)
+        --length;
     std::memcpy (pointInfo.prompt, prompt.data (), length * sizeof pointInfo.prompt[0]);
     pointInfo.changePlane = true;
     const GSErrCode err = vemrox::Interface::GetPoint (&pointInfo, feedback, nullptr);

@@ -15,6 +15,7 @@
 #include "generic/Linking.hpp"
 #include "generic/Selection.hpp"
 #include "libpart/LibraryManager.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -73,7 +74,7 @@ void Refit (const GS::Array<API_Guid>& roofs)
         refit.DoUpdateTile (roof, walls, fills);
     }
     if (leftOut)
-        ACAPI_WriteReport (GS::UniString (strres (MessagesStrListId, RefitsLeftOutItem), CC_UTF8), false);
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, RefitsLeftOutItem)), false);
 }
 
 bool IsTileObject (const API_Guid& guid, GSErrCode& err)

@@ -5,6 +5,7 @@
 #include "Browser.hpp"
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace vemrox {
 
@@ -28,7 +29,7 @@ GSErrCode DoOpenBrowser (short type)
         const GS::Guid& dlgGuid = tiles ? roofTilingGuid : accessoriesGuid;
         if (!Browser::HasInstance (dlgGuid))
             Browser::CreateInstance (BrowserOptions (BrowserDialogType::Modal, tiles ? TilePageDialogId : AccessoryPageDialogId,
-                                                     dlgGuid, GS::UniString (BridgeName), debugMode));
+                                                     dlgGuid, vemrox::FromUTF8 (BridgeName), debugMode));
         // The delete page is every type but the other two.
         const short pageType = tiles || type == PlaceAccessoriesPage ? type : DeleteAccessoriesPage;
         (tiles ? tilePageType : accessoryPageType) = pageType;

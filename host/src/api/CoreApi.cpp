@@ -7,6 +7,21 @@
 #include "report/ReportWindow.hpp"
 #include "resources/ResourceStore.hpp"
 
+namespace {
+
+// The bytes of a UTF-8 text that fit into `limit` bytes without splitting a character.
+size_t FittingLength (const std::string& text, size_t limit)
+{
+    if (text.size () <= limit)
+        return text.size ();
+    size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char> (text[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return (static_cast<unsigned char> (text[cut]) & 0xC0) == 0x80 ? limit : cut;
+}
+
+} // namespace
+
 namespace HostImpl {
 
 GSErrCode ACAPI_GetOwnLocation (IO::Location* ownFileLoc)
@@ -22,15 +37,15 @@ GSResModule ACAPI_GetOwnResModule ()
     return ACAPI_OwnResModule;
 }
 
-// The host copies a resource text of at most 255 bytes (with its terminating zero),
-// in the host's default character code.
+// The host copies a resource text in UTF-8 into 255 bytes: a longer text is cut between
+// two characters, and a zero byte ends it.
 bool ACAPI_Resource_GetLocStr (char* str, short resID, short index, GSResModule)
 {
     std::string text;
     if (str == nullptr || !host::Resources ().GetIndString (resID, index, text))
         return false;
     std::string bytes = GS::UniString::FromUTF8 (text).ToCStr (CC_UTF8).Get ();
-    size_t n = std::min<size_t> (bytes.size (), 255 - 1);
+    size_t n = FittingLength (bytes, 255 - 1);
     std::memcpy (str, bytes.data (), n);
     str[n] = '\0';
     return true;
@@ -43,6 +58,9 @@ bool ACAPI_Resource_GetLocUStr (GS::uchar_t* str, short resID, short index, GSRe
         return false;
     std::u16string units = UTF8ToUTF16 (text);
     size_t n = std::min<size_t> (units.size (), 255 - 1);
+    // Nor is a character of two UTF-16 units split.
+    if (n < units.size () && n > 0 && units[n - 1] >= 0xD800 && units[n - 1] < 0xDC00)
+        --n;
     std::copy (units.begin (), units.begin () + static_cast<long> (n), str);
     str[n] = 0;
     return true;

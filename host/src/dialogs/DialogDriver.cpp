@@ -62,6 +62,7 @@ void DialogDriver::Reset ()
     dialogs.clear ();
     modalStack.clear ();
     palettes.clear ();
+    shownCount = 0;
     fault.clear ();
 }
 
@@ -110,7 +111,7 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
             fault = "the dialog " + std::to_string (resId) + ": item " + std::to_string (input.item) + " is disabled";
             if (handler != nullptr)
                 handler (DG_MSG_CLOSE, dialId, 0, userData, 0);
-            dialogs.push_back ({resId, FindModal (dialId)->texts, 0, opened});
+            dialogs.push_back ({resId, FindModal (dialId)->texts, 0, opened, shownCount++});
             modalStack.pop_back ();
             return 0;
         }
@@ -142,7 +143,7 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
         handler (DG_MSG_CLICK, dialId, result, userData, 0);
         handler (DG_MSG_CLOSE, dialId, result, userData, 0);
     }
-    dialogs.push_back ({resId, FindModal (dialId)->texts, result, opened});
+    dialogs.push_back ({resId, FindModal (dialId)->texts, result, opened, shownCount++});
     modalStack.pop_back ();
     return result;
 }
@@ -155,7 +156,7 @@ short DialogDriver::Alert (short type, const std::string& title, const std::stri
         answer = alertAnswers.front ();
         alertAnswers.pop_front ();
     }
-    alerts.push_back ({type, title, large, small, buttons, answer});
+    alerts.push_back ({type, title, large, small, buttons, answer, shownCount++});
     return answer;
 }
 
@@ -303,22 +304,59 @@ void DialogDriver::EnableItem (short dialId, short item, bool enable)
     }
 }
 
+namespace {
+
+void PrintDialog (std::ostream& out, const ShownDialog& d)
+{
+    out << "  " << d.resId << " closed by " << d.result << "\n";
+    for (const auto& [item, shown] : d.opened) {
+        out << "    item " << item << ":";
+        if (shown.hasValue) {
+            char number[32];
+            std::snprintf (number, sizeof number, "%.10g", shown.value);
+            out << " " << number;
+        }
+        if (shown.hasText)
+            out << " \"" << shown.text << "\"";
+        out << (shown.disabled ? " (disabled)" : "") << "\n";
+    }
+}
+
+// A text on one line: its line breaks as \n.
+std::string OneLine (const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        shown += c == '\n' ? std::string ("\\n") : std::string (1, c);
+    return "\"" + shown + "\"";
+}
+
+void PrintAlert (std::ostream& out, const ShownAlert& a)
+{
+    const char* kind = a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
+    out << "  alert (" << kind << ") answered " << a.answer << "\n";
+    out << "    title: " << OneLine (a.title) << "\n";
+    out << "    text: " << OneLine (a.large) << "\n";
+    out << "    small text: " << OneLine (a.small) << "\n";
+    out << "    buttons:";
+    for (const std::string& b : a.buttons)
+        out << " " << OneLine (b);
+    out << "\n";
+}
+
+} // namespace
+
 void PrintDialogs (std::ostream& out)
 {
     out << "Dialogs:\n";
-    for (const ShownDialog& d : Dialogs ().Dialogs ()) {
-        out << "  " << d.resId << " closed by " << d.result << "\n";
-        for (const auto& [item, shown] : d.opened) {
-            out << "    item " << item << ":";
-            if (shown.hasValue) {
-                char number[32];
-                std::snprintf (number, sizeof number, "%.10g", shown.value);
-                out << " " << number;
-            }
-            if (shown.hasText)
-                out << " \"" << shown.text << "\"";
-            out << (shown.disabled ? " (disabled)" : "") << "\n";
-        }
+    const std::vector<ShownDialog>& dialogs = Dialogs ().Dialogs ();
+    const std::vector<ShownAlert>& alerts = Dialogs ().Alerts ();
+    size_t d = 0, a = 0;
+    while (d < dialogs.size () || a < alerts.size ()) {
+        if (a == alerts.size () || (d < dialogs.size () && dialogs[d].shownAs < alerts[a].shownAs))
+            PrintDialog (out, dialogs[d++]);
+        else
+            PrintAlert (out, alerts[a++]);
     }
 }
 

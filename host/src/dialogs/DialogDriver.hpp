@@ -41,6 +41,7 @@ struct ShownAlert {
     std::string title, large, small;
     std::vector<std::string> buttons;
     short answer;
+    size_t shownAs = 0;                     // its place among the dialogs and alerts shown
 };
 
 struct ShownDialog {
@@ -48,6 +49,7 @@ struct ShownDialog {
     std::map<int, std::string> itemTexts;   // texts the add-on set while it was open
     short result;
     std::map<int, ShownItem> opened;        // the items as the dialog opened, after its handler set them
+    size_t shownAs = 0;                     // its place among the dialogs and alerts shown
 };
 
 struct Palette {
@@ -117,13 +119,16 @@ private:
     std::vector<OpenModal> modalStack;
     std::vector<Palette> palettes;
     short nextDialId = 100;
+    size_t shownCount = 0;
     std::string fault;
 };
 
 DialogDriver& Dialogs ();
 
-// Each modal dialog shown, in order: its id, the item that closed it, and each item as
-// the dialog opened (number or text, and whether it was disabled).
+// Each modal dialog and alert shown, in order. A dialog: its id, the item that closed it,
+// and each item as the dialog opened (number or text, and whether it was disabled). An
+// alert: its kind, the button that answered it, its title, large and small texts (line
+// breaks written as \n) and its buttons.
 void PrintDialogs (std::ostream& out);
 
 } // namespace host

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -169,3 +170,20 @@ void BMKillPtr (GSPtr* p) { if (p != nullptr) { FreeBlock (*p); *p = nullptr; } 
 void BMpKill (GSPtr* p) { BMKillPtr (p); }
 void BMpFree (GSPtr p) { FreeBlock (p); }
 GSErrCode BMError () { return lastError; }
+
+// The class library's malloc: a failure is an exception, never a null pointer, so no
+// caller can write through one. The test interface above makes it fail too.
+void* GS_malloc (size_t size)
+{
+    if (AllocationRefused ())
+        throw std::bad_alloc ();
+    void* block = std::malloc (size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc ();
+    return block;
+}
+
+void GS_free (void* block)
+{
+    std::free (block);
+}

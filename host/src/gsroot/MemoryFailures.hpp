@@ -8,7 +8,8 @@ namespace host {
 
 // From now on, on the calling thread, the first `succeeding` allocations and resizes
 // of handles and pointers succeed and every later one fails (null, BMError () gives
-// APIERR_MEMFULL) until AllowAllocations (). Freeing is never refused.
+// APIERR_MEMFULL; GS_malloc throws std::bad_alloc) until AllowAllocations (). Freeing
+// is never refused.
 void FailAllocationsAfter (Int32 succeeding);
 void AllowAllocations ();
 

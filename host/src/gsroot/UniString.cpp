@@ -30,19 +30,58 @@ char EncodeCp1252 (char16_t unit)
 
 } // namespace
 
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+bool InRange (unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+// The well-formed UTF-8 sequences: the lead byte fixes the length and the range of the
+// second byte, which shuts out overlong forms, surrogates and values above U+10FFFF.
+// Answers the code point and its length, or U+FFFD and the length of the ill-formed
+// part (at least 1), so that the byte that broke the sequence is read again.
+char32_t DecodeOne (const unsigned char* bytes, size_t available, size_t& length)
+{
+    const unsigned char lead = bytes[0];
+    length = 1;
+    if (lead < 0x80)
+        return lead;
+    size_t count = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    char32_t cp = 0;
+    if (InRange (lead, 0xC2, 0xDF)) { count = 1; cp = lead & 0x1F; }
+    else if (lead == 0xE0) { count = 2; cp = lead & 0x0F; low = 0xA0; }
+    else if (lead == 0xED) { count = 2; cp = lead & 0x0F; high = 0x9F; }
+    else if (InRange (lead, 0xE1, 0xEF)) { count = 2; cp = lead & 0x0F; }
+    else if (lead == 0xF0) { count = 3; cp = lead & 0x07; low = 0x90; }
+    else if (lead == 0xF4) { count = 3; cp = lead & 0x07; high = 0x8F; }
+    else if (InRange (lead, 0xF1, 0xF3)) { count = 3; cp = lead & 0x07; }
+    else
+        return Replacement;
+    for (size_t k = 1; k <= count; ++k) {
+        if (k >= available || !InRange (bytes[k], k == 1 ? low : 0x80, k == 1 ? high : 0xBF))
+            return Replacement;
+        cp = (cp << 6) | (bytes[k] & 0x3F);
+        length = k + 1;
+    }
+    return cp;
+}
+
+} // namespace
+
 std::u16string UTF8ToUTF16 (const std::string& utf8)
 {
     std::u16string out;
+    out.reserve (utf8.size ());
+    const auto* bytes = reinterpret_cast<const unsigned char*> (utf8.data ());
     size_t i = 0;
     const size_t n = utf8.size ();
     while (i < n) {
-        unsigned char c = static_cast<unsigned char> (utf8[i]);
-        char32_t cp = 0xFFFD;
         size_t len = 1;
-        if (c < 0x80) { cp = c; }
-        else if ((c >> 5) == 0x6 && i + 1 < n) { cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F); len = 2; }
-        else if ((c >> 4) == 0xE && i + 2 < n) { cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F); len = 3; }
-        else if ((c >> 3) == 0x1E && i + 3 < n) { cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F); len = 4; }
+        char32_t cp = DecodeOne (bytes + i, n - i, len);
         i += len;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -55,14 +94,18 @@ std::u16string UTF8ToUTF16 (const std::string& utf8)
     return out;
 }
 
+// A surrogate without its partner stands for no character: it is written as U+FFFD.
 std::string UTF16ToUTF8 (const std::u16string& utf16)
 {
     std::string out;
+    out.reserve (utf16.size ());
     for (size_t i = 0; i < utf16.size (); ++i) {
         char32_t cp = utf16[i];
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < utf16.size () && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = Replacement;
         }
         if (cp < 0x80) {
             out.push_back (static_cast<char> (cp));

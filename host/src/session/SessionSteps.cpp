@@ -25,6 +25,7 @@
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
+#include "session/UnitSteps.hpp"
 #include "session/UserOperations.hpp"
 
 namespace host {
@@ -610,6 +611,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"suspendGroups", SuspendGroupsStep},
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
+        {"printUnits", PrintUnitsStep},
         {"pageRequest", PageRequestStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},

@@ -70,7 +70,7 @@ protected:
     void LoadTiled ()
     {
         const std::string elements =
-            PlaneRoof ("RA", 0, "Roof A") + "," + PlaneRoof ("RB", 20, "Roof B") + "," + PlaneRoof ("RC", 40, "Roof C") + "," +
+            PlaneRoof ("RA", 0, "Dach A \xE5\xB1\x8B\xE6\xA0\xB9") + "," + PlaneRoof ("RB", 20, "Roof B") + "," + PlaneRoof ("RC", 40, "Roof C") + "," +
             TileObject ("OTA", PlaneNodes, PlaneStat, 5, R"("position": [0, 0], "level": 3.001, "angle": 360)",
                         R"(, "color": "BLUE", "num_acc": 1, "acces": [[3, 1, 2, 3, 4, 0]], "cod_acc": [["KM"]], "mat_acc": [["M"]])") +
             "," + RidgeObject ("ORA", R"("position": [0, 6], "level": 6.4651)") + "," +
@@ -167,9 +167,9 @@ TEST_F (Replacement, NewTilingReplacesTheOldOneOrTheOldOneStaysWhole)
         objects += e.type == API_ObjectID ? 1 : 0;
     EXPECT_EQ (objects, 6u);
 
-    // One report line, naming the roof whose old tiles held accessories.
+    // One report line, naming the roof whose old tiles held accessories by its ID as it stands.
     ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
-    EXPECT_NE (host::Reports ().Entries ()[0].text.find ("Roof A"), std::string::npos) << host::Reports ().Entries ()[0].text;
+    EXPECT_NE (host::Reports ().Entries ()[0].text.find ("Dach A \xE5\xB1\x8B\xE6\xA0\xB9"), std::string::npos) << host::Reports ().Entries ()[0].text;
     EXPECT_NE (host::Reports ().Entries ()[0].text.find ("accessories"), std::string::npos);
 }
 

@@ -133,3 +133,63 @@ TEST_F (Messages, ErrorTextsInUseAreNotBlank)
         EXPECT_EQ (text.find ('%'), text.rfind ('%')) << "item " << item;
     }
 }
+
+namespace {
+
+constexpr short TestListId = 4900;
+const std::string Ziegel = "Ziegel rot \xC3\x84\xC3\x96\xC3\x9C";   // "Ziegel rot ÄÖÜ"
+const std::string Yane = "\xE5\xB1\x8B\xE6\xA0\xB9";                 // "屋根"
+const std::string Ya = "\xE5\xB1\x8B";                                // "屋", three bytes
+
+std::string Repeat (const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A string list of names in UTF-8, as a translator would write them; loaded once.
+void LoadTestList ()
+{
+    if (host::Resources ().Find ("STR#", TestListId) != nullptr)
+        return;
+    std::string error;
+    const std::string grc = "'STR#' 4900 \"Test texts\" {\n \"" + Ziegel + "\"\n \"" + Yane + "\"\n \"" + Repeat (Ya, 100) + "\"\n}\n";
+    ASSERT_TRUE (host::Resources ().LoadText (grc, "test.grc", error)) << error;
+}
+
+} // namespace
+
+TEST_F (Messages, NamesComeBackByteForByte)
+{
+    LoadTestList ();
+    for (short item : {1, 2}) {
+        const std::string name = item == 1 ? Ziegel : Yane;
+        EXPECT_EQ (std::string (strres (TestListId, item)), name);
+        GiveMessage (strres (TestListId, item), false);
+        GiveMessage_Err (strres (TestListId, item), APIERR_GENERAL, false);
+        GiveMessage_Err (strres (TestListId, item), APIERR_GENERAL, true);
+        const auto& entries = host::Reports ().Entries ();
+        ASSERT_EQ (entries.size (), 2u);
+        EXPECT_EQ (entries[0].text, name);
+        EXPECT_EQ (entries[1].text, "\n" + name + ": -2130313215 APIERR_GENERAL");
+        ASSERT_EQ (host::Dialogs ().Alerts ().size (), 1u);
+        EXPECT_EQ (host::Dialogs ().Alerts ()[0].large, "\n" + name + ": -2130313215 APIERR_GENERAL");
+        testhost::ResetHost ();
+    }
+}
+
+TEST_F (Messages, LongTextsAreCutBetweenCharacters)
+{
+    LoadTestList ();
+    // 300 bytes of 3-byte characters: the 255-byte slot keeps 84 whole characters.
+    EXPECT_EQ (std::string (strres (TestListId, 3)), Repeat (Ya, 84));
+    const std::string longText = Repeat (Ya, 200);   // 600 bytes
+    GiveMessage (longText.c_str (), false);
+    GiveMessage_Err (longText.c_str (), APIERR_GENERAL, false);
+    const auto& entries = host::Reports ().Entries ();
+    ASSERT_EQ (entries.size (), 2u);
+    EXPECT_EQ (entries[0].text, Repeat (Ya, 170));                // 510 of the 511 bytes
+    EXPECT_EQ (entries[1].text, "\n" + Repeat (Ya, 170));         // 511 bytes
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "GSRoot.hpp"
+#include "gsroot/MemoryFailures.hpp"
 
 TEST (UniString, ConvertsBetweenUtf8AndTheDefaultCodePage)
 {
@@ -41,4 +44,53 @@ TEST (Guid, TextRoundTrip)
     EXPECT_EQ (GS::Guid (g.ToString ().c_str ()), g);
     EXPECT_TRUE (GS::Guid ("not a guid").IsNull ());
     EXPECT_EQ (GS::Guid ("{01234567-89AB-CDEF-0123-456789ABCDEF}").ToString (), "01234567-89AB-CDEF-0123-456789ABCDEF");
+}
+
+// Each ill-formed piece reads as one U+FFFD and the byte that broke it is read again;
+// what is no character (overlong forms, surrogates, beyond U+10FFFF) is refused.
+TEST (UniString, Utf8DecodingReplacesIllFormedPieces)
+{
+    const std::string R = "\xEF\xBF\xBD";   // U+FFFD
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::string expected;
+    } cases[] = {
+        {"a broken two-byte sequence keeps the next byte", "\xC3(", R + "("},
+        {"a broken three-byte sequence keeps the next byte", "\xE5\xB1(x", R + "(x"},
+        {"a sequence cut off at the end", "ab\xE5\xB1", "ab" + R},
+        {"overlong two-byte slash", "\xC0\xAF", R + R},
+        {"overlong three-byte form", "\xE0\x80\xAF", R + R + R},
+        {"encoded surrogate", "\xED\xA0\x80", R + R + R},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"lone continuation byte", "a\x80z", "a" + R + "z"},
+        {"byte that starts nothing", "\xFF", R},
+        {"well-formed names stay", "Ziegel rot \xC3\x84\xC3\x96\xC3\x9C \xE5\xB1\x8B\xE6\xA0\xB9 \xF0\x9F\x8F\xA0",
+         "Ziegel rot \xC3\x84\xC3\x96\xC3\x9C \xE5\xB1\x8B\xE6\xA0\xB9 \xF0\x9F\x8F\xA0"},
+        {"the highest character", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (UTF16ToUTF8 (UTF8ToUTF16 (c.utf8)), c.expected) << c.what;
+    EXPECT_EQ (UTF8ToUTF16 ("\xC3("), std::u16string (u"\uFFFD("));
+}
+
+TEST (UniString, LoneSurrogatesAreWrittenAsReplacement)
+{
+    const std::string R = "\xEF\xBF\xBD";
+    EXPECT_EQ (UTF16ToUTF8 (std::u16string (1, char16_t (0xD800)) + u"x"), R + "x");
+    EXPECT_EQ (UTF16ToUTF8 (u"x" + std::u16string (1, char16_t (0xDC00))), "x" + R);
+    EXPECT_EQ (UTF16ToUTF8 (std::u16string {char16_t (0xDC00), char16_t (0xD800)}), R + R);
+    EXPECT_EQ (UTF16ToUTF8 (std::u16string {char16_t (0xD83C), char16_t (0xDFE0)}), "\xF0\x9F\x8F\xA0");
+}
+
+TEST (GSMalloc, ThrowsInsteadOfAnsweringNull)
+{
+    void* block = GS_malloc (0);
+    EXPECT_NE (block, nullptr);
+    GS_free (block);
+    GS_free (nullptr);
+    {
+        host::AllocationFailure failing;
+        EXPECT_THROW (GS_malloc (16), std::bad_alloc);
+    }
 }

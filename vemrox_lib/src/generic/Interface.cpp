@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "generic/GenericHelpers.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace vemrox {
 namespace Interface {
@@ -120,7 +121,7 @@ GSErrCode ShowObjectSettings (API_ObjectSettingsPars& objectSettingsPars, API_El
 {
     std::memset (static_cast<void*> (&objectSettingsPars), 0, sizeof (objectSettingsPars));
     SetTypeId (objectSettingsPars, typeID);
-    std::snprintf (objectSettingsPars.subtypeID, sizeof (objectSettingsPars.subtypeID), "%s", subtypeID);
+    CopyUTF8 (objectSettingsPars.subtypeID, sizeof (objectSettingsPars.subtypeID), subtypeID);
     return ACAPI_Dialog_ObjectSettings (&objectSettingsPars);
 }
 

@@ -1,4 +1,5 @@
 #include "generic/Notification.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace vemrox {
 namespace Notification {
@@ -91,7 +92,7 @@ GS::UniString GetNotificationString (API_ElementDBEventID eventID)
     const Int64 position = static_cast<Int64> (eventID) + 2;
     if (position < 0 || position > 20)
         return GS::UniString ();
-    return GS::UniString (names[position]);
+    return FromUTF8 (names[position]);
 }
 
 } // namespace Notification

@@ -1,4 +1,5 @@
 #include "libpart/LibraryManager.hpp"
+#include "utils/Utf8Text.hpp"
 
 #include <cstring>
 
@@ -43,11 +44,11 @@ GSErrCode Search (API_LibPart& libPart, bool firstFlag, bool secondFlag, bool ke
 GSErrCode SearchByGuid (API_LibPart& libPart, const GS::UniString& guid, bool firstFlag, bool secondFlag, bool keepLocation)
 {
     ClearRecord (libPart);
-    const GS::UniString::CStr text = guid.ToCStr (CC_Default);
+    const std::string text = vemrox::ToUTF8 (guid);
     // A cut id could match another part: refuse it.
-    if (std::strlen (text.Get ()) >= static_cast<size_t> (API_UnIdLen))
+    if (std::strlen (text.c_str ()) >= static_cast<size_t> (API_UnIdLen))
         return APIERR_BADPARS;
-    std::strcpy (libPart.ownUnID, text.Get ());
+    std::strcpy (libPart.ownUnID, text.c_str ());
     return Search (libPart, firstFlag, secondFlag, keepLocation);
 }
 

@@ -1,4 +1,5 @@
 #include "libpart/MemoParams.hpp"
+#include "utils/Utf8Text.hpp"
 
 #include <climits>
 #include <cmath>
@@ -487,7 +488,7 @@ bool SetStringParam (API_AddParType& param, const GS::UniString& value)
 
 bool SetStringParam (API_AddParType& param, const std::string& value)
 {
-    return SetStringParam (param, GS::UniString (value, CC_UTF8));
+    return SetStringParam (param, vemrox::FromUTF8 (value));
 }
 
 bool SetStringParam (API_AddParType& param, const char* value)
