@@ -2,6 +2,7 @@
 
 #include "ResourceIds.hpp"
 #include "generic/ACUtils.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace vemrox {
 namespace GuidUtils {
@@ -12,7 +13,7 @@ void ReportInvalidGuid (GSErrCode code)
 {
     GS::UniString text;
     RSGetIndString (&text, GuidStrListId, 1, ACAPI_GetOwnResModule ());
-    text.Append (GS::UniString (ErrToString (code), CC_UTF8));
+    text.Append (FromUTF8 (ErrToString (code)));
     ACAPI_WriteReport (text, true);
 }
 

@@ -9,6 +9,7 @@
 #include "ResourceIds.hpp"
 #include "generic/ACUtils.hpp"
 #include "platform/FolderManager.hpp"
+#include "utils/Utf8Text.hpp"
 
 namespace vemrox {
 
@@ -33,7 +34,7 @@ void Report (FileReport item, const IO::Location& location, GSErrCode error = No
 {
     GS::UniString format;
     RSGetIndString (&format, FileReportsStrListId, item, ACAPI_GetOwnResModule ());
-    const GS::UniString values[] = {location.ToDisplayText (), GS::UniString (ErrToString (error), CC_UTF8)};
+    const GS::UniString values[] = {location.ToDisplayText (), FromUTF8 (ErrToString (error))};
     GS::UniString text;
     size_t used = 0;
     const std::u16string& units = format.Units ();
@@ -153,13 +154,13 @@ GSErrCode WriteWhole (const IO::Location& location, const char* data, UInt64 len
 GS::UniString GetProgramsPath ()
 {
     const char* path = fm::FolderManager::pathForDirectory (fm::ApplicationDirectory, fm::LocalDomainMask);
-    return path != nullptr ? GS::UniString (path, CC_UTF8) : GS::UniString ();
+    return path != nullptr ? FromUTF8 (path) : GS::UniString ();
 }
 
 GS::UniString GetSystemTempPath ()
 {
     const char* path = std::getenv ("TMPDIR");
-    return GS::UniString (path != nullptr ? path : "/tmp", CC_UTF8);
+    return FromUTF8 (path != nullptr ? path : "/tmp");
 }
 
 GS::UniString ConvertToValidFilename (const GS::UniString& text)
@@ -250,7 +251,7 @@ GS::UniString FileSizeToStr (UInt64 size)
     }
     char text[64];
     std::snprintf (text, sizeof (text), "%.2f %s", static_cast<double> (value), units[unit]);
-    return GS::UniString (text, CC_UTF8);
+    return FromUTF8 (text);
 }
 
 GS::UniString GetFileSizeStr (const IO::Location& location)
@@ -265,7 +266,7 @@ GS::UniString GetFileSizeStr (const GS::UniString& path)
 
 GSErrCode TextFileRead (const IO::Location& location, GS::UniString& text)
 {
-    return ReadWhole (location, false, [&text] (const char* bytes, size_t) { text = GS::UniString (bytes, CC_UTF8); }, nullptr);
+    return ReadWhole (location, false, [&text] (const char* bytes, size_t) { text = FromUTF8 (bytes); }, nullptr);
 }
 
 GSErrCode FileRead (const IO::Location& location, GS::Array<unsigned char>& bytes)
