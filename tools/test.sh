@@ -11,10 +11,7 @@ if [ "${ARDENO_SKIP_SANITIZERS:-0}" != "1" ]; then
     # One clang tree serves the sanitized tests and the fuzz targets.
     CC=clang CXX=clang++ BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo ./tools/build.sh \
         -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON -DARDENO_BENCHMARKS=OFF
-    # The leak checker of clang 14 misreads the thread-local blocks of libraries that the
-    # bundle's unloading took away (a bogus range, then a crash of its own at exit); no
-    # thread-local of ours holds memory, so it skips thread-local storage.
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=use_tls=0 ctest --output-on-failure -j "$(nproc)")
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
     if [ "${ARDENO_SKIP_FUZZ:-0}" != "1" ]; then
         # 20,000 executions or 45 s each; the Base64 and page-text targets a million.
         FUZZ_BUILD_DIR=build-asan ./tools/fuzz.sh 20000 45
