@@ -60,3 +60,19 @@ struct API_MenuParams {
 };
 
 typedef GSErrCode (*APIMenuCommandProc) (const API_MenuParams* menuParams);
+
+// ---------------------------------------------------------------- modeless windows
+// Messages the host sends to a registered modeless window (palette control).
+enum API_PaletteMessageID : Int32 {
+    APIPalMsg_ClosePalette       = 1,
+    APIPalMsg_HidePalette_Begin  = 2,
+    APIPalMsg_HidePalette_End    = 3,
+    APIPalMsg_DisableItems_Begin = 4,
+    APIPalMsg_DisableItems_End   = 5,
+    APIPalMsg_OpenPalette        = 6,
+    APIPalMsg_IsPaletteVisible   = 7
+};
+
+typedef GSFlags API_PaletteControlFlags;
+// `param` of APIPalMsg_IsPaletteVisible points to a bool to fill.
+typedef GSErrCode APIPaletteControlCallBackProc (Int32 referenceID, API_PaletteMessageID messageID, IntPtr param);

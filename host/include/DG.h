@@ -24,3 +24,9 @@ constexpr short DG_WARNING     = -3;
 
 constexpr short DG_OK     = 1;
 constexpr short DG_CANCEL = 2;
+
+// The page dialog classes (DGPanel.hpp) that the dialog functions name.
+namespace DG {
+class Dialog;
+class PanelObserver;
+}

@@ -6,6 +6,8 @@
 #include "environment/Environment.hpp"
 #include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "panels/ModelessWindows.hpp"
+#include "panels/PanelWindows.hpp"
 #include "project/Project.hpp"
 #include "report/ReportWindow.hpp"
 
@@ -18,6 +20,8 @@ void ResetHost ()
     Menus ().Clear ();
     Reports ().Clear ();
     Dialogs ().Reset ();
+    Modeless ().Clear ();
+    Panels ().DestroyAll ();
     Notifications ().Reset ();
     Project ().Clear ();
     TheEnvironment ().Reset ();
