@@ -11,6 +11,7 @@ constexpr short CutLossStrListId     = 135;     // texts of the cutting-loss dia
 constexpr short TilePlacementStrListId = 136;   // texts of tile placement and editing
 constexpr short AccessoryStrListId   = 137;     // texts of the accessory commands
 constexpr short GuidStrListId        = 145;     // GUID texts of the support library
+constexpr short JsonReaderStrListId  = 146;     // reports of the support library's JSON readers
 constexpr short FileReportsStrListId = 150;     // reports of the support library's file operations
 
 // Menus (item 1 is the command) and their status-bar prompts
