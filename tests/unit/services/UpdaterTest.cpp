@@ -284,6 +284,33 @@ TEST (UpdateAnswer, BytesAfterTheObjectOrInsideTheAddressAreRefused)
     EXPECT_EQ (got.location, "");
 }
 
+TEST (UpdateAnswer, OnlyAbsoluteHttpsAddressesWithAHostAreLocations)
+{
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"https://example.com/update?v=7.1.0", true},
+        {"HTTPS://Example.com", true},
+        {"https://[::1]:8443/x", true},
+        {"http://example.com/", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https:example.com", false},
+        {"https://:80/", false},
+        {"https://user@/", false},
+        {"https://example.com:8o/", false},
+        {"https://[::1/", false},
+        {"https://ex\xC3\xA4mple.com", false},
+        {"https://example.com/\n", false},
+        {"https://example.com\\@evil.com", false},
+        {"ftp://example.com/", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (vemrox::IsHttpsAddress (c.text), c.taken) << c.text;
+}
+
 TEST (UpdateAnswer, TheWriteCallbackRefusesBytesPastTheCap)
 {
     std::string text;

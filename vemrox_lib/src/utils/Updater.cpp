@@ -55,8 +55,12 @@ bool IsHttpsAddress (const std::string& text)
     // follow "https://" at once.
     const std::string prefix = "https://";
     if (text.size () <= prefix.size () || strncasecmp (text.c_str (), prefix.c_str (), prefix.size ()) != 0 ||
-        std::strchr ("/\\?#@", text[prefix.size ()]) != nullptr || std::strlen (text.c_str ()) != text.size ())
+        std::strchr ("/\\?#@", text[prefix.size ()]) != nullptr)
         return false;
+    // Visible ASCII only, as the browser opener takes it.
+    for (char c : text)
+        if (c <= ' ' || c > '~' || c == '\\')
+            return false;
     std::unique_ptr<CURLU, CurlUrlFree> url (curl_url ());
     if (!url || curl_url_set (url.get (), CURLUPART_URL, text.c_str (), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return false;
