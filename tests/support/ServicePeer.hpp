@@ -45,7 +45,7 @@ public:
     ServicePeer (const ServicePeer&) = delete;
     ServicePeer& operator= (const ServicePeer&) = delete;
 
-    // Routes are matched by path (without the query), for any method; others get 404.
+    // Routes are matched by path (without the query) for GET, POST, PUT and DELETE; others get 404.
     // "{port}" in a body or location becomes the peer's port.
     void SetRoute (const std::string& path, const Route& route);
 
