@@ -12,6 +12,7 @@ constexpr short TilePlacementStrListId = 136;   // texts of tile placement and e
 constexpr short AccessoryStrListId   = 137;     // texts of the accessory commands
 constexpr short GuidStrListId        = 145;     // GUID texts of the support library
 constexpr short FileReportsStrListId = 150;     // reports of the support library's file operations
+constexpr short UsageEventStrListId  = 155;     // reports of the usage-event sender
 
 // Menus (item 1 is the command) and their status-bar prompts
 constexpr short PlaceTilesMenuId       = 32501;
