@@ -205,3 +205,20 @@ TEST_F (UsageEvent, AnInvalidAddressOverrideSendsNothingAndSaysSoOnce)
 }
 
 } // namespace
+
+namespace {
+
+using vemrox::analytics::AnalyticsTask;
+
+TEST (UsageEventPost, NothingButHttpsIsAskedAndAClosedPortIsAQuietFailure)
+{
+    testhost::BindHost ();
+    host::Reports ().Clear ();
+    const GS::UniString body ("{}");
+    EXPECT_EQ (AnalyticsTask::PostURL ("https://127.0.0.1:1/api/v1/analytics/", body), 0);
+    EXPECT_EQ (AnalyticsTask::PostURL ("http://127.0.0.1:1/api/v1/analytics/", body), 0);
+    EXPECT_EQ (AnalyticsTask::PostURL ("file:///etc/hostname", body), 0);
+    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
+} // namespace
