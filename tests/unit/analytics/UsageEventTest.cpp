@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <curl/curl.h>
 #include <rapidjson/document.h>
 
 #include "AnalyticsSender.hpp"
@@ -219,6 +220,19 @@ TEST (UsageEventPost, NothingButHttpsIsAskedAndAClosedPortIsAQuietFailure)
     EXPECT_EQ (AnalyticsTask::PostURL ("http://127.0.0.1:1/api/v1/analytics/", body), 0);
     EXPECT_EQ (AnalyticsTask::PostURL ("file:///etc/hostname", body), 0);
     EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
+TEST (UsageEventPost, AnOptionTheLibraryRefusesIsAlertedWithItsTextEvenWhenTheErrorBufferIsEmpty)
+{
+    testhost::BindHost ();
+    host::Reports ().Clear ();
+    // libcurl refuses texts past its input limit when the option is set, before any transfer.
+    const std::string url = "https://127.0.0.1:1/" + std::string (8000001, 'a');
+    EXPECT_EQ (AnalyticsTask::PostURL (url.c_str (), GS::UniString ("{}")), 0);
+    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+    EXPECT_EQ (host::Reports ().Entries ()[0].text, curl_easy_strerror (CURLE_BAD_FUNCTION_ARGUMENT));
+    EXPECT_TRUE (host::Reports ().Entries ()[0].alert);
+    host::Reports ().Clear ();
 }
 
 } // namespace
