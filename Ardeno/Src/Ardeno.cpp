@@ -24,6 +24,7 @@
 #include "generic/Selection.hpp"
 #include "libpart/LibraryPart.hpp"
 #include "platform/DefaultBrowser.hpp"
+#include "utils/HttpsRequest.hpp"
 #include "utils/Updater.hpp"
 #include "utils/Utf8Text.hpp"
 
@@ -38,7 +39,8 @@ namespace {
 bool ArdenoUpdateChecked = false;
 
 constexpr const char* ObjectLibraryFile = "Ardeno.lib";
-constexpr const char* UpdateAddress = "https://" ARDENO_UPDATE_HOST "/vemrox_update/vemrox_update.php?id=ardeno";
+constexpr const char* UpdateHostVariable = "ARDENO_UPDATE_HOST";
+constexpr const char* UpdatePathAndQuery = "/vemrox_update/vemrox_update.php?id=ardeno";
 
 // Items of the string lists that the shell shows.
 constexpr short ReviewPendingItem = 39;        // list 130
@@ -248,10 +250,16 @@ double getRoofAngles ()
 GSErrCode Do_SearchUpdate ()
 {
     if (!ArdenoUpdateChecked) {
-        vemrox::Updater& updater = vemrox::Updater::instance ();
-        updater.Setup (UpdateAddress, "...", InstalledMajor, InstalledMinor, InstalledPatch);
-        std::pair<bool, std::string> update = updater.CheckUpdate ();
-        if (update.first) {
+        // Only the host part may be overridden; an invalid override asks nobody.
+        std::string host;
+        std::pair<bool, std::string> update (false, std::string ());
+        if (vemrox::ServiceHost (UpdateHostVariable, ARDENO_UPDATE_HOST, host)) {
+            vemrox::Updater& updater = vemrox::Updater::instance ();
+            updater.Setup ("https://" + host + UpdatePathAndQuery, "...", InstalledMajor, InstalledMinor, InstalledPatch);
+            update = updater.CheckUpdate ();
+        }
+        // Without an address there is nothing the prompt could open.
+        if (update.first && !update.second.empty ()) {
             short answer = DGAlert (DG_INFORMATION, vemrox::FromUTF8 (strres (UpdateStrListId, UpdateTitleItem)),
                                     vemrox::FromUTF8 (strres (UpdateStrListId, UpdateTextItem)), GS::UniString (),
                                     vemrox::FromUTF8 (strres (UpdateStrListId, UpdateDownloadItem)),

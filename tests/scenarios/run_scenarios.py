@@ -11,13 +11,111 @@ d 1e-6 unless given; a check with "file" looks into that file the session saved 
 a list of [name, name] pairs in the scratch folder), the time the run may take ("timeout_seconds", default 600),
 and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
 A run killed by a signal or past its time fails.
+
+Every host run gets ARDENO_UPDATE_HOST and ARDENO_ANALYTICS_HOST pointing at a loopback port
+that refuses connections, unless already set, and no_proxy=*: no run reaches beyond loopback.
+A "services" block starts a loopback service peer (the service-peer program, --peer) for
+the run and points both variables at it, with ARDENO_CA_FILE naming the test CA:
+  "certificate": "server" (default; signed by the test CA for 127.0.0.1), "other" (signed
+      by it for other.invalid only) or "stranger" (self-signed, outside the CA);
+  "ca_file": false leaves ARDENO_CA_FILE unset (default true);
+  "routes": path -> {"status", "body" or "json", "location", "delay_ms", "stream_bytes",
+      "chunked"}, as service-peer reads them; "{port}" in a body or location becomes the
+      peer's port, and in stdout_contains/stdout_lacks texts too;
+  "request_count": the number of requests the peer received (all kinds);
+  "requests": a list of {"method", "target" (path with query, exact) or "path" (without
+      the query), "count" (default 1), "body_contains": [texts], "headers": {name: value}}:
+      exactly count received requests match the method and target or path, and each of
+      them has the texts in its body and the headers (names in any case).
+The peer is stopped by its process id after the run; what it received is then checked.
 """
 import argparse
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+
+CLOSED_LOOPBACK = "127.0.0.1:1"
+UPDATE_VAR, ANALYTICS_VAR, CA_VAR = "ARDENO_UPDATE_HOST", "ARDENO_ANALYTICS_HOST", "ARDENO_CA_FILE"
+
+
+def loopback_env():
+    env = dict(os.environ)
+    env.setdefault(UPDATE_VAR, CLOSED_LOOPBACK)
+    env.setdefault(ANALYTICS_VAR, CLOSED_LOOPBACK)
+    env["no_proxy"] = "*"
+    env["NO_PROXY"] = "*"
+    return env
+
+
+class Certs:
+    """Test TLS material, made once per run of this script."""
+    def __init__(self, script):
+        self.script, self.dir = script, None
+
+    def get(self):
+        if self.dir is None:
+            self.dir = tempfile.mkdtemp(prefix="ardeno-certs-")
+            subprocess.run(["bash", self.script, self.dir], check=True)
+        return self.dir
+
+
+def start_peer(peer, services, certs, tmp):
+    routes = os.path.join(tmp, "routes.json")
+    json.dump(services.get("routes", {}), open(routes, "w"))
+    port_file, record = os.path.join(tmp, "peer.port"), os.path.join(tmp, "peer.record.json")
+    name = services.get("certificate", "server")
+    base = os.path.join(certs.get(), name)
+    proc = subprocess.Popen([peer, "--cert", base + ".pem", "--key", base + ".key", "--routes", routes,
+                             "--port-file", port_file, "--record", record])
+    for _ in range(500):
+        if os.path.exists(port_file) or proc.poll() is not None:
+            break
+        time.sleep(0.01)
+    if not os.path.exists(port_file):
+        proc.kill()
+        proc.wait()
+        return None, None, record
+    return proc, int(open(port_file).read()), record
+
+
+def stop_peer(proc):
+    os.kill(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def check_requests(services, received):
+    problems = []
+    if "request_count" in services and len(received) != services["request_count"]:
+        problems.append("peer received %d requests, expected %d: %s" % (
+            len(received), services["request_count"], [r["method"] + " " + r["target"] for r in received]))
+    for want in services.get("requests", []):
+        def matches(r):
+            if r["method"] != want.get("method", r["method"]):
+                return False
+            if "target" in want:
+                return r["target"] == want["target"]
+            return r["target"].split("?")[0] == want.get("path", r["target"].split("?")[0])
+        found = [r for r in received if matches(r)]
+        label = "%s %s" % (want.get("method", "*"), want.get("target", want.get("path", "*")))
+        if len(found) != want.get("count", 1):
+            problems.append("peer received %d of %s, expected %d" % (len(found), label, want.get("count", 1)))
+        for r in found:
+            for text in want.get("body_contains", []):
+                if text not in r["body"]:
+                    problems.append("%s: body lacks %r: %r" % (label, text, r["body"]))
+            headers = {k.lower(): v for k, v in r["headers"].items()}
+            for key, value in want.get("headers", {}).items():
+                if headers.get(key.lower()) != value:
+                    problems.append("%s: header %s is %r, expected %r" % (label, key, headers.get(key.lower()), value))
+    return problems
 
 
 def lookup(doc, path):
@@ -29,9 +127,23 @@ def lookup(doc, path):
     return cur
 
 
-def run_one(folder, host, bundle):
+def run_one(folder, host, bundle, peer=None, certs=None):
     expect = json.load(open(os.path.join(folder, "expect.json")))
     with tempfile.TemporaryDirectory() as tmp:
+        env = loopback_env()
+        services = expect.get("services")
+        peer_proc, port = None, None
+        if services is not None:
+            if not peer or certs is None:
+                return ["a services block needs --peer and --certs-script"], ""
+            peer_proc, port, record = start_peer(peer, services, certs, tmp)
+            if peer_proc is None:
+                return ["the service peer did not start"], ""
+            env[UPDATE_VAR] = env[ANALYTICS_VAR] = "127.0.0.1:%d" % port
+            env.pop(CA_VAR, None)
+            if services.get("ca_file", True):
+                env[CA_VAR] = os.path.join(certs.get(), "ca.pem")
+        with_port = (lambda text: text.replace("{port}", str(port))) if port else (lambda text: text)
         out = os.path.join(tmp, "result.json")
         project = os.path.normpath(os.path.join(folder, expect.get("project", "project.json")))
         cmd = [os.path.abspath(host), os.path.abspath(project), "--bundle", os.path.abspath(bundle), "--out", out]
@@ -44,23 +156,31 @@ def run_one(folder, host, bundle):
         timeout = expect.get("timeout_seconds", 600)
         try:
             # In a scratch folder: files a session saves by a relative name land there.
-            proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=timeout, cwd=tmp)
+            proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=timeout, cwd=tmp, env=env)
         except subprocess.TimeoutExpired:
             return ["no end within %s s" % timeout], ""
+        finally:
+            if peer_proc is not None:
+                stop_peer(peer_proc)
         problems = []
+        if peer_proc is not None:
+            if not os.path.exists(record):
+                problems.append("the service peer wrote no record")
+            else:
+                problems += check_requests(services, json.load(open(record)))
         if proc.returncode < 0:
             problems.append("killed by signal %d" % -proc.returncode)
         elif proc.returncode != expect.get("exit_code", 0):
             problems.append("exit code %d, expected %d" % (proc.returncode, expect.get("exit_code", 0)))
         output = proc.stdout + proc.stderr
-        for text in expect.get("stdout_contains", []):
+        for text in map(with_port, expect.get("stdout_contains", [])):
             if text not in output:
                 problems.append("output lacks: %r" % text)
         if "output_lines" in expect:
             lines = [line for line in output.splitlines() if line.strip()]
             if len(lines) != expect["output_lines"]:
                 problems.append("%d lines of output, expected %d" % (len(lines), expect["output_lines"]))
-        for text in expect.get("stdout_lacks", []):
+        for text in map(with_port, expect.get("stdout_lacks", [])):
             if text in output:
                 problems.append("output has: %r" % text)
         for first, second in expect.get("same_files", []):
@@ -100,6 +220,8 @@ def main():
     ap.add_argument("--host", required=True)
     ap.add_argument("--bundle", required=True)
     ap.add_argument("--scenarios", required=True)
+    ap.add_argument("--peer", help="the service-peer program, for scenarios with a services block")
+    ap.add_argument("--certs-script", help="make-test-certs.sh, for scenarios with a services block")
     ap.add_argument("names", nargs="*")
     args = ap.parse_args()
     folders = sorted(d for d in os.listdir(args.scenarios)
@@ -107,8 +229,9 @@ def main():
     if args.names:
         folders = [f for f in folders if f in args.names]
     failed = 0
+    certs = Certs(args.certs_script) if args.certs_script else None
     for name in folders:
-        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle)
+        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle, args.peer, certs)
         if problems:
             failed += 1
             print("FAIL %s" % name)
@@ -119,6 +242,9 @@ def main():
         else:
             print("ok   %s" % name)
     print("%d scenarios, %d failed" % (len(folders), failed))
+    if certs is not None and certs.dir is not None:
+        import shutil
+        shutil.rmtree(certs.dir, ignore_errors=True)
     return 1 if failed else 0
 
 
