@@ -13,6 +13,7 @@
 #include "ACAPinc.h"
 #include "ResourceIds.hpp"
 #include "utils/ApiString.hpp"
+#include "utils/HttpsRequest.hpp"
 
 namespace vemrox {
 namespace analytics {
@@ -28,26 +29,6 @@ constexpr long TotalTimeoutMs = 3000;
 void AlertReport (const GS::UniString& text)
 {
     ACAPI_WriteReport (text, true);
-}
-
-bool ValidHostPort (const std::string& text)
-{
-    if (text.empty ())
-        return false;
-    std::string host = text;
-    const size_t colon = text.rfind (':');
-    if (colon != std::string::npos) {
-        host = text.substr (0, colon);
-        const std::string port = text.substr (colon + 1);
-        if (port.empty () || port.size () > 5 || port.find_first_not_of ("0123456789") != std::string::npos)
-            return false;
-        const long number = std::strtol (port.c_str (), nullptr, 10);
-        if (number < 1 || number > 65535)
-            return false;
-    }
-    if (host.empty () || host.size () > 253 || host.front () == '.' || host.front () == '-')
-        return false;
-    return host.find_first_not_of ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") == std::string::npos;
 }
 
 // One request's handle, header list and reply, released on every path.
@@ -68,14 +49,9 @@ struct Request {
 
 bool AnalyticsAddress (std::string& url)
 {
-    std::string host = ARDENO_ANALYTICS_HOST;
-    if (const char* over = std::getenv ("ARDENO_ANALYTICS_HOST")) {
-        if (!ValidHostPort (over)) {
-            std::fprintf (stderr, "ARDENO_ANALYTICS_HOST: '%s' is not host[:port]; no usage event sent\n", over);
-            return false;
-        }
-        host = over;
-    }
+    std::string host;
+    if (!ServiceHost ("ARDENO_ANALYTICS_HOST", ARDENO_ANALYTICS_HOST, host))
+        return false;
     url = "https://" + host + AnalyticsPath;
     return true;
 }
@@ -160,21 +136,19 @@ int AnalyticsTask::PostURL (const char* url, const GS::UniString& body)
     };
     set (curl_easy_setopt (curl, CURLOPT_HTTPHEADER, request.headers));
     set (curl_easy_setopt (curl, CURLOPT_USERAGENT, UserAgent));
-    set (curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, TotalTimeoutMs));
-    set (curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs));
     set (curl_easy_setopt (curl, CURLOPT_URL, url));
     set (curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &AnalyticsTask::WriterFunc));
     set (curl_easy_setopt (curl, CURLOPT_WRITEDATA, &request.reply));
     set (curl_easy_setopt (curl, CURLOPT_POST, 1L));
     set (curl_easy_setopt (curl, CURLOPT_POSTFIELDS, bodyBytes));
     set (curl_easy_setopt (curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t (std::strlen (bodyBytes))));
-    // https only, no redirect, verified peer (libcurl's default, never switched off).
-    set (curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "https"));
-    set (curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 0L));
-    set (curl_easy_setopt (curl, CURLOPT_NOSIGNAL, 1L));
-    set (curl_easy_setopt (curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t (MaxAnalyticsReply)));
-    if (const char* caFile = std::getenv ("ARDENO_CA_FILE"))
-        set (curl_easy_setopt (curl, CURLOPT_CAINFO, caFile));
+    // https only, verified, bounded; an event follows no redirect.
+    HttpsLimits limits;
+    limits.connectMs = ConnectTimeoutMs;
+    limits.totalMs = TotalTimeoutMs;
+    limits.maxBytes = curl_off_t (MaxAnalyticsReply);
+    limits.maxRedirects = 0;
+    set (SetHttpsOptions (curl, limits));
     if (code != CURLE_OK) {
         const char* reason = request.errorBuffer[0] != '\0' ? request.errorBuffer : curl_easy_strerror (code);
         AlertReport (GS::UniString::FromUTF8 (reason));
@@ -184,7 +158,7 @@ int AnalyticsTask::PostURL (const char* url, const GS::UniString& body)
     if (curl_easy_perform (curl) != CURLE_OK)
         return 0;
     long status = 0;
-    if (curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)
+    if (!HttpsStatusOk (curl, status))
         return 0;
     if (request.reply.size () >= 16)
         return 0;
