@@ -126,6 +126,8 @@ int AnalyticsTask::PostURL (const char* url, const GS::UniString& body)
         return 0;
     }
     request.headers = curl_slist_append (nullptr, "Content-Type: application/json");
+    if (request.headers == nullptr)
+        return 0;
     const vemrox::ApiString bodyText (body);
     const char* bodyBytes = bodyText.GetChar () != nullptr ? bodyText.GetChar () : "";
 
