@@ -235,4 +235,10 @@ TEST (UsageEventPost, AnOptionTheLibraryRefusesIsAlertedWithItsTextEvenWhenTheEr
     host::Reports ().Clear ();
 }
 
+TEST (UsageEventPost, EscapePercentEncodesTheUtf8Form)
+{
+    EXPECT_EQ (AnalyticsTask::Escape (GS::UniString::FromUTF8 ("a b/\xC3\x9F")).ToUTF8 (), "a%20b%2F%C3%9F");
+    EXPECT_EQ (AnalyticsTask::Escape (GS::UniString ()).ToUTF8 (), "");
+}
+
 } // namespace
