@@ -2,6 +2,9 @@
 #pragma once
 
 #include "GSRoot.hpp"
+#include "MessageLoopExecutor.hpp"
+
+#include "AnalyticsParams.hpp"
 
 namespace vemrox {
 namespace analytics {
@@ -11,13 +14,21 @@ typedef Int32 AnalyticsAddonState;
 
 AnalyticsAddonState ToAddonState (bool a, bool b, bool c, bool d);
 
-class AnalyticsSender {
+// Turns events into tasks for the host's message loop, which makes the requests; the
+// command that sends goes on at once.
+class AnalyticsSender : public GS::MessageLoopExecutor {
 public:
     AnalyticsSender (UInt16 productId, UInt16 productVersion);
+    ~AnalyticsSender () override;
+    // The sender's own state only; each sender keeps its own pairing of the network library.
+    AnalyticsSender& operator= (const AnalyticsSender& other);
 
+    int InitCurl ();
+    void CloseCurl ();
     bool HasInitError () const { return initError; }
-    UInt16 GetProductId () const { return productId; }
-    UInt16 GetProductVersion () const { return productVersion; }
+    const AnalyticsParams& GetParams () const { return params; }
+    UInt16 GetProductId () const { return params.GetAddonId (); }
+    UInt16 GetProductVersion () const { return params.GetAddonVersion (); }
 
     // Queue the event and return at once; false when it cannot be sent at all.
     bool SendToServer (const GS::UniString& eventName);
@@ -26,11 +37,13 @@ public:
 
     // Test support: the events handed over so far, in order.
     const GS::Array<GS::UniString>& SentEvents () const { return sentEvents; }
+    // Test support: senders made while set behave as if the library's global start failed.
+    static void SimulateInitFailure (bool fail);
 
 private:
     bool initError = false;
-    UInt16 productId;
-    UInt16 productVersion;
+    bool curlStarted = false;
+    AnalyticsParams params;
     GS::Array<GS::UniString> sentEvents;
 };
 

@@ -13,6 +13,7 @@ constexpr short AccessoryStrListId   = 137;     // texts of the accessory comman
 constexpr short GuidStrListId        = 145;     // GUID texts of the support library
 constexpr short JsonReaderStrListId  = 146;     // reports of the support library's JSON readers
 constexpr short FileReportsStrListId = 150;     // reports of the support library's file operations
+constexpr short UsageEventStrListId  = 155;     // reports of the usage-event sender
 
 // Menus (item 1 is the command) and their status-bar prompts
 constexpr short PlaceTilesMenuId       = 32501;

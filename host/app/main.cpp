@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <climits>
 
+#include "MessageLoopExecutor.hpp"
 #include "addon/AddOn.hpp"
 #include "environment/Environment.hpp"
 #include "menus/MenuRegistry.hpp"
@@ -136,6 +137,8 @@ int main (int argc, char** argv)
             result = 1;
         }
     }
+    // The message loop's last turn: what the add-on queued runs while its code is loaded.
+    GS::MessageLoopExecutor::RunPending ();
     host::TheAddOn ().Unload ();
     return result;
 }

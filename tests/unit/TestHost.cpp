@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "addon/AddOn.hpp"
 #include "addon/HostReset.hpp"
 #include "api/FunctionTable.hpp"
@@ -44,6 +46,12 @@ class BindEnvironment : public ::testing::Environment {
 public:
     void SetUp () override
     {
+        // No test reaches beyond loopback, under ctest or not: the services default to an
+        // unused port unless the run names its own.
+        setenv ("ARDENO_UPDATE_HOST", "127.0.0.1:1", 0);
+        setenv ("ARDENO_ANALYTICS_HOST", "127.0.0.1:1", 0);
+        setenv ("no_proxy", "*", 1);
+        setenv ("NO_PROXY", "*", 1);
         BindHost ();
         std::string error;
         host::Resources ().Clear ();

@@ -1,5 +1,6 @@
 // Add-on identity, resources, report window and keep-in-memory.
 #include "api/HostImpl.hpp"
+#include "environment/Environment.hpp"
 
 #include <cstring>
 
@@ -93,6 +94,8 @@ GSErrCode ACAPI_AddOnIdentification_Application (API_ServerApplicationInfo* info
 {
     if (info == nullptr)
         return APIERR_BADPARS;
+    if (host::TheEnvironment ().applicationInfoError != NoError)
+        return host::TheEnvironment ().applicationInfoError;
     info->mainVersion = 27;
     info->releaseVersion = 0;
     info->buildNum = 5000;

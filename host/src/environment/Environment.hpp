@@ -53,6 +53,7 @@ struct Environment {
     UserInput userInput;
     Desktop desktop;
     int redraws = 0;
+    GSErrCode applicationInfoError = NoError;   // a test's failing application-info query
     void Reset () { *this = Environment (); }
 };
 

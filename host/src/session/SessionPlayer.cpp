@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 
 #include "GSRoot.hpp"
+#include "MessageLoopExecutor.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 
@@ -91,8 +92,11 @@ bool PlaySessionText (const std::string& text, const std::string& fileName, std:
             top.Fail ("format", "expected \"ardeno-session\"");
         const JsonValue& steps = top.ArrayOf ("steps");
         top.Done ();
-        for (rapidjson::SizeType i = 0; i < steps.Size (); ++i)
+        for (rapidjson::SizeType i = 0; i < steps.Size (); ++i) {
             PlayStep (steps[i], i + 1, fileName, out);
+            // Between a person's actions the host is idle: its message loop runs the queued tasks.
+            GS::MessageLoopExecutor::RunPending ();
+        }
         // A palette still open when the session ends closes as the project closes: with
         // item 0, before anything is printed or written.
         AddOnCall call;

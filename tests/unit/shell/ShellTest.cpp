@@ -35,11 +35,15 @@ std::string Resource (int list, int item)
     return text;
 }
 
+// The sender lives as long as the process; its record counts from each start of the add-on.
+size_t eventsAtStart = 0;
+
 std::vector<std::string> SentEvents ()
 {
     std::vector<std::string> names;
-    for (const GS::UniString& name : AnalyticsService::GetInstance ()->GetAnalyticsSender ().SentEvents ())
-        names.push_back (name.ToUTF8 ());
+    const auto& sent = AnalyticsService::GetInstance ()->GetAnalyticsSender ().SentEvents ();
+    for (UInt32 i = UInt32 (eventsAtStart); i < sent.GetSize (); ++i)
+        names.push_back (sent[i].ToUTF8 ());
     return names;
 }
 
@@ -80,6 +84,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE (testhost::StartAddOn (error)) << error;
+        eventsAtStart = AnalyticsService::GetInstance ()->GetAnalyticsSender ().SentEvents ().GetSize ();
     }
 
     // Every command gets past the library check.

@@ -48,20 +48,32 @@ GS::UniString GetDateString (const GSDateRecord& d, const GS::UniString& format)
     return GS::UniString::Printf (format, int (d.year), int (d.month), int (d.day));
 }
 
-GS::UniString BuildDateText (const char* compilerDate)
+bool ReadCompilerDate (const char* compilerDate, int& year, int& month, int& day)
 {
     static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    char month[4] = {};
-    int day = 0;
-    int year = 0;
-    if (compilerDate == nullptr || std::sscanf (compilerDate, "%3s %d %d", month, &day, &year) != 3 ||
-        std::strlen (month) != 3)
-        return {};
-    const char* at = std::strstr (months, month);
+    char name[4] = {};
+    int d = 0;
+    int y = 0;
+    if (compilerDate == nullptr || std::sscanf (compilerDate, "%3s %d %d", name, &d, &y) != 3 ||
+        std::strlen (name) != 3)
+        return false;
+    const char* at = std::strstr (months, name);
     if (at == nullptr || (at - months) % 3 != 0)
+        return false;
+    year = y;
+    month = int (at - months) / 3 + 1;
+    day = d;
+    return true;
+}
+
+GS::UniString BuildDateText (const char* compilerDate)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ReadCompilerDate (compilerDate, year, month, day))
         return {};
-    const int monthNumber = int (at - months) / 3 + 1;
-    return GS::UniString::Printf ("%02d.%02d.%d", day, monthNumber, year);
+    return GS::UniString::Printf ("%02d.%02d.%d", day, month, year);
 }
 
 GS::UniString GetAddonBuildDate ()

@@ -27,6 +27,8 @@ GS::UniString GetDateString (const GSDateRecord& d, const GS::UniString& format)
 GS::UniString GetAddonBuildDate ();
 // A compiler date text ("Oct  8 2026") as "08.10.2026"; empty when it cannot be read.
 GS::UniString BuildDateText (const char* compilerDate);
+// The numbers of a compiler date text: a month name of exactly three letters, day, year.
+bool ReadCompilerDate (const char* compilerDate, int& year, int& month, int& day);
 
 } // namespace TimeUtils
 } // namespace vemrox
