@@ -29,6 +29,16 @@ BrowserOptions::BrowserOptions (BrowserDialogType dialogType, short dlgResourceI
 {
 }
 
+Int32 DialogRefId (const GS::Guid& dlgGuid)
+{
+    UInt32 sum = 0;
+    for (int word = 0; word < 4; ++word) {
+        const UInt8* b = dlgGuid.bytes + 4 * word;
+        sum += UInt32 (b[0]) | UInt32 (b[1]) << 8 | UInt32 (b[2]) << 16 | UInt32 (b[3]) << 24;
+    }
+    return Int32 (sum);
+}
+
 void Browser::CreateInstance (const BrowserOptions& options)
 {
     auto& instances = Instances ();

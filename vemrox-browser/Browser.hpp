@@ -41,6 +41,11 @@ private:
     bool browserDebug;
 };
 
+// The host knows a modeless page window by a 32-bit reference id: the sum, wrapping, of
+// the GUID's four 32-bit words, each read little-endian from its bytes in text order. The
+// null GUID gives 0; different GUIDs may give the same id.
+Int32 DialogRefId (const GS::Guid& dlgGuid);
+
 class Browser {
 public:
     explicit Browser (const BrowserOptions& options) : options (options) {}

@@ -20,8 +20,18 @@ extern bool debugMode;
 
 // Shows the page of that type (any type but 1 and 2 is the delete page): 0, or
 // APIERR_GENERAL when an exception was caught. Until pages run in real dialogs the page
-// only stays marked open for the requests that follow.
+// only stays marked open, with its address, for the requests that follow.
 GSErrCode DoOpenBrowser (short type);
+
+// The "file://" address of the page of that type, from the display text of the folder that
+// holds the add-on bundle and the page's path in the add-on's resources. The folder keeps
+// only its "/" as they stand and the page path its ":", "/", "?" and "#"; every other byte
+// outside letters, digits and "-._~" is percent-encoded from UTF-8.
+GS::UniString PageAddress (const GS::UniString& bundleFolder, short type);
+
+// The text percent-encoded as a URL component (from UTF-8, up to a zero character); the
+// text unchanged when libcurl has no handle to give.
+GS::UniString Escape (const GS::UniString& text);
 
 // The type the page of that dialog was last opened with; 0 when it never was.
 short OpenedPageType (const GS::Guid& dlgGuid);
