@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ACAPinc.h"
+#include "BenchSupport.hpp"
 #include "ResourceIds.hpp"
 #include "RoofTiling.hpp"
 #include "SettingsRecords.hpp"
@@ -96,14 +97,7 @@ host::ProjectElement Wall (int n, const host::Polygon& outline)
 // Houses until the roofs have at least `planes` planes; the selection holds everything.
 host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
 {
-    host::ProjectState state;
-    host::Story ground;
-    ground.name = "Ground Floor";
-    state.stories.push_back (ground);
-    host::Layer layer;
-    layer.index = 1;
-    layer.name = "Default Layer";
-    state.attributes.layers.Put (layer);
+    host::ProjectState state = bench::GroundFloorProject ();
     for (int i = 1; i <= 2; ++i) {
         host::SurfaceMaterial s;
         s.index = i;
@@ -154,11 +148,6 @@ std::vector<API_Guid> UseHouses (int planes)
     return selection;
 }
 
-double Seconds (std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - from).count ();
-}
-
 // Seconds per run of the whole analysis and of its read, by plane count.
 struct Times {
     double analysis = 0.0;
@@ -182,7 +171,7 @@ void BM_EdgeAnalysisOfHouses (benchmark::State& state)
             ok = RunEdgeAnalysis ();
             return NoError;
         });
-        analysis += Seconds (start);
+        analysis += bench::Seconds (start);
         readPlanes = roofs.GetSize ();
         EdgeAnalysisCleanUp ();
         if (!ok) {
@@ -197,7 +186,7 @@ void BM_EdgeAnalysisOfHouses (benchmark::State& state)
             ReadSelectionForAnalysis ();
             return NoError;
         });
-        read += Seconds (start);
+        read += bench::Seconds (start);
         EdgeAnalysisCleanUp ();
         state.ResumeTiming ();
     }
@@ -248,7 +237,7 @@ void BM_TilingRunOfHouses (benchmark::State& state)
             run.DoTiles ();
             return NoError;
         });
-        seconds += Seconds (start);
+        seconds += bench::Seconds (start);
 
         state.PauseTiming ();
         const bool opened = DGIsModelessDialogVisible (EdgeReviewPaletteId);
@@ -261,10 +250,7 @@ void BM_TilingRunOfHouses (benchmark::State& state)
         }
     }
     const double perRun = seconds / static_cast<double> (state.iterations ());
-    for (const auto& [count, earlier] : measuredRuns)
-        if (count * 10 == planes)
-            state.counters["vs200"] = perRun / earlier;
-    measuredRuns.emplace_back (planes, perRun);
+    bench::CompareWithTenth (state, measuredRuns, perRun);
 }
 BENCHMARK (BM_TilingRunOfHouses)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ACAPinc.h"
+#include "BenchSupport.hpp"
 #include "PlaneVertexIndex.hpp"
 #include "RidgePlacement.hpp"
 #include "RoofPlanes.hpp"
@@ -77,14 +78,7 @@ void UseProject (int roofs)
     std::string error;
     host::Resources ().Clear ();
     host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error);
-    host::ProjectState state;
-    host::Story ground;
-    ground.name = "Ground Floor";
-    state.stories.push_back (ground);
-    host::Layer layer;
-    layer.index = 1;
-    layer.name = "Default Layer";
-    state.attributes.layers.Put (layer);
+    host::ProjectState state = bench::GroundFloorProject ();
     for (int n = 0; n < roofs; ++n) {
         host::ProjectElement roof;
         roof.guid = RoofGuid (n);
@@ -105,21 +99,6 @@ void UseProject (int roofs)
     host::Project ().Adopt (std::move (state), {}, 0, true);
 }
 
-double Seconds (std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double> (std::chrono::steady_clock::now () - from).count ();
-}
-
-// Seconds per run by plane count, for the ratio of the 2,000-plane run to the 200-plane one.
-void Compare (benchmark::State& state, std::vector<std::pair<int, double>>& measured, double perRun)
-{
-    const int planes = static_cast<int> (state.range (0));
-    for (const auto& [count, earlier] : measured)
-        if (count * 10 == planes)
-            state.counters["vs200"] = perRun / earlier;
-    measured.emplace_back (planes, perRun);
-}
-
 std::vector<std::pair<int, double>> measuredCodes;
 
 void BM_RidgeEndCodesOfHipGrid (benchmark::State& state)
@@ -134,11 +113,11 @@ void BM_RidgeEndCodesOfHipGrid (benchmark::State& state)
         for (GS::USize p = 0; p < planes.GetSize (); ++p)
             for (GS::USize e = 0; e + 1 < planes[p].vertices.GetSize (); ++e)
                 free += RidgeEndCodes (planes, p, e).lower == FreeLowerEnd ? 1 : 0;
-        seconds += Seconds (start);
+        seconds += bench::Seconds (start);
         benchmark::DoNotOptimize (free);
     }
     state.counters["freeFeet"] = free;
-    Compare (state, measuredCodes, seconds / static_cast<double> (state.iterations ()));
+    bench::CompareWithTenth (state, measuredCodes, seconds / static_cast<double> (state.iterations ()));
 }
 BENCHMARK (BM_RidgeEndCodesOfHipGrid)->Arg (200)->Arg (2000)->MinTime (2.0)->Unit (benchmark::kMillisecond)->UseRealTime ();
 
@@ -186,7 +165,7 @@ void BM_RidgePlacementOfHipGrid (benchmark::State& state)
                     RoofPlaceRidge (planes, p, e, -0.001);
             return NoError;
         });
-        seconds += Seconds (start);
+        seconds += bench::Seconds (start);
         state.PauseTiming ();
         objects = host::Project ().Elements ().size () - before;
         host::Project ().Undo ();
@@ -199,7 +178,7 @@ void BM_RidgePlacementOfHipGrid (benchmark::State& state)
         }
     }
     state.counters["objects"] = static_cast<double> (objects);
-    Compare (state, measuredPlacements, seconds / static_cast<double> (state.iterations ()));
+    bench::CompareWithTenth (state, measuredPlacements, seconds / static_cast<double> (state.iterations ()));
 }
 BENCHMARK (BM_RidgePlacementOfHipGrid)->Arg (200)->Arg (2000)->MinTime (2.0)->Unit (benchmark::kMillisecond)->UseRealTime ();
 

@@ -25,19 +25,15 @@ constexpr short ObjectUnreadableItem = 35;
 // Items of TilePlacementStrListId.
 constexpr short EditRefusedItem = 1;
 
-// The marked settings a ridge object carries. Its "coating" goes with the tiles', so that
-// reading either back gives the same surface.
-void WriteRidge (API_ElementMemo& memo, int count, const DlgRes& res)
+// The marked settings tile and ridge objects both carry, and the surface. A ridge's
+// "coating" goes with the tiles', so that reading either back gives the same surface.
+void WriteShared (API_ElementMemo& memo, int count, const DlgRes& res)
 {
     if (res.m2 != 0) {
         MP::SetStringParam (memo, "fam", count, res.familyCode);
         MP::SetDoubleParam (memo, "tile_x", count, res.tileWidth);
         MP::SetDoubleParam (memo, "tile_y", count, res.tileHeight);
     }
-    if (res.m7 != 0)
-        MP::SetStringParam (memo, "gcstyp", count, res.ridgeTypeCode);
-    if (res.m8 != 0)
-        MP::SetStringParam (memo, "gcolor", count, res.ridgeColor);
     if (res.m4 != 0)
         MP::SetDoubleParam (memo, "pen1", count, static_cast<double> (res.pen));
     if (res.m11 != 0)
@@ -47,15 +43,21 @@ void WriteRidge (API_ElementMemo& memo, int count, const DlgRes& res)
     MP::SetStringParam (memo, "coating", count, res.surface);
 }
 
+// The marked settings a ridge object carries.
+void WriteRidge (API_ElementMemo& memo, int count, const DlgRes& res)
+{
+    WriteShared (memo, count, res);
+    if (res.m7 != 0)
+        MP::SetStringParam (memo, "gcstyp", count, res.ridgeTypeCode);
+    if (res.m8 != 0)
+        MP::SetStringParam (memo, "gcolor", count, res.ridgeColor);
+}
+
 // The marked settings of a tile object and the three it always takes. Its outline, codes,
 // slope, area and cutting loss are the placement's and stay.
 void WriteTile (API_ElementMemo& memo, int count, const DlgRes& res)
 {
-    if (res.m2 != 0) {
-        MP::SetStringParam (memo, "fam", count, res.familyCode);
-        MP::SetDoubleParam (memo, "tile_x", count, res.tileWidth);
-        MP::SetDoubleParam (memo, "tile_y", count, res.tileHeight);
-    }
+    WriteShared (memo, count, res);
     if (res.m3 != 0)
         MP::SetStringParam (memo, "color", count, res.colorCode);
     // All three valley colours, as the placement writes them.
@@ -64,21 +66,14 @@ void WriteTile (API_ElementMemo& memo, int count, const DlgRes& res)
             MP::SetStringParam (memo, name, count, res.valleyColor);
     if (res.m10 != 0)
         MP::SetDoubleParam (memo, "pan", count, static_cast<double> (res.isValley));
-    if (res.m4 != 0)
-        MP::SetDoubleParam (memo, "pen1", count, static_cast<double> (res.pen));
-    if (res.m11 != 0)
-        MP::SetDoubleParam (memo, "ratart", count, res.ratart);
     if (res.m12 != 0)
         MP::SetStringParam (memo, "foliatip", count, res.foilCode);
     if (res.m14 != 0)
         MP::SetDoubleParam (memo, "tszaru", count, static_cast<double> (res.tszaru) / 100.0);
     if (res.m16 != 0)
         MP::SetDoubleParam (memo, "auto_acc", count, static_cast<double> (res.autoAccessories));
-    if (res.m6 != 0)
-        MP::SetStringParam (memo, "typ", count, res.bondCode);
     MP::SetStringParam (memo, "hofogastip", count, res.snowProtectionCode);
     MP::SetDoubleParam (memo, "bSolarTile", count, res.isVistal ? 1.0 : 0.0);
-    MP::SetStringParam (memo, "coating", count, res.surface);
 }
 
 std::string IdText (const API_Guid& guid)

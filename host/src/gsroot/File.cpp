@@ -39,6 +39,11 @@ int KindAt (const std::string& path, GSErrCode* error)
     return S_ISDIR (info.st_mode) ? 2 : 1;
 }
 
+// The status of a file or folder object at `location`: what is missing is made when the
+// caller asks for it; the other kind of entry there is the wrong kind.
+GSErrCode OpenStatus (const IO::Location& location, bool create, int wrongKind,
+                      GSErrCode (IO::FileSystem::*make) (const IO::Location&));
+
 } // namespace
 
 namespace host {
@@ -60,15 +65,10 @@ namespace IO {
 
 FileSystem fileSystem;
 
-File::File (const Location& location, OnNotFound onNotFound) : location (location)
+File::File (const Location& location, OnNotFound onNotFound) :
+    location (location),
+    status (OpenStatus (location, onNotFound == Create, 2, &FileSystem::CreateFile))
 {
-    GSErrCode error = NoError;
-    const int kind = KindAt (location.ToStdPath (), &error);
-    if (kind == 0 && error == FileNotFound && onNotFound == Create)
-        error = fileSystem.CreateFile (location);
-    else if (kind == 2)
-        error = WrongKind;
-    status = error;
 }
 
 File::~File ()
@@ -171,15 +171,10 @@ GSErrCode File::WriteBin (const char* source, UInt64 nBytes, UInt64* written)
     return done == nBytes ? NoError : DiskFull;
 }
 
-Folder::Folder (const Location& location, OnNotFound onNotFound) : location (location)
+Folder::Folder (const Location& location, OnNotFound onNotFound) :
+    location (location),
+    status (OpenStatus (location, onNotFound == Create, 1, &FileSystem::CreateFolder))
 {
-    GSErrCode error = NoError;
-    const int kind = KindAt (location.ToStdPath (), &error);
-    if (kind == 0 && error == FileNotFound && onNotFound == Create)
-        error = fileSystem.CreateFolder (location);
-    else if (kind == 1)
-        error = WrongKind;
-    status = error;
 }
 
 namespace {
@@ -263,3 +258,17 @@ GSErrCode FileSystem::Rename (const Location& location, const Name& newName)
 }
 
 } // namespace IO
+
+namespace {
+
+GSErrCode OpenStatus (const IO::Location& location, bool create, int wrongKind,
+                      GSErrCode (IO::FileSystem::*make) (const IO::Location&))
+{
+    GSErrCode error = NoError;
+    const int kind = KindAt (location.ToStdPath (), &error);
+    if (kind == 0 && error == IO::FileNotFound && create)
+        return (IO::fileSystem.*make) (location);
+    return kind == wrongKind ? IO::WrongKind : error;
+}
+
+} // namespace
