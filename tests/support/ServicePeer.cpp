@@ -150,8 +150,10 @@ void ServicePeer::Handle (const void* request, void* response)
     }
     const size_t total = route.streamBytes;
     auto fill = [] (size_t length, httplib::DataSink& sink) {
-        static const std::string block (64 * 1024, ' ');
-        return sink.write (block.data (), std::min (length, block.size ()));
+        // Never freed: a server thread may still be streaming while the process exits and
+        // runs its static destructors.
+        static const std::string* const block = new std::string (64 * 1024, ' ');
+        return sink.write (block->data (), std::min (length, block->size ()));
     };
     if (route.chunked) {
         auto sent = std::make_shared<size_t> (0);
