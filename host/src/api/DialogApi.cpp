@@ -41,6 +41,14 @@ short DGAlert (short alertType, const GS::UniString& title, const GS::UniString&
     return host::Dialogs ().Alert (alertType, title.ToUTF8 (), largeText.ToUTF8 (), smallText.ToUTF8 (), buttons);
 }
 
+short DGPromptAlert (const GS::UniString& title, const GS::UniString& prompt, const GS::UniString& placeholder,
+                     const GS::UniString& button, GS::UniString& answer)
+{
+    (void) placeholder;
+    answer = GS::UniString ();
+    return host::Dialogs ().Alert (DG_INFORMATION, title.ToUTF8 (), prompt.ToUTF8 (), std::string (), {button.ToUTF8 ()});
+}
+
 void DGSetItemText (short dialID, short item, const GS::UniString& text)
 {
     host::Dialogs ().SetItemText (dialID, item, text.ToUTF8 ());
