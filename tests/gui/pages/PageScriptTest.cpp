@@ -5,6 +5,10 @@
 // here canned ones; the same test scripts can run against the real page controller.
 #include "PageProtocol.hpp"
 #include "ResponseStatus.hpp"
+#include "resources/ResourceStore.hpp"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -76,13 +80,11 @@ std::string ReadText (const std::string& path)
 // One page in a window until its test reports.
 class PageRun {
 public:
+    // Scripts: their sources, injected in order.
     PageRun (PageAnswerer& answerer, const std::vector<std::string>& scripts) : answerer (answerer)
     {
         manager = webkit_user_content_manager_new ();
-        for (const std::string& path : scripts) {
-            const std::string source = ReadText (path);
-            if (source.empty ())
-                failure = "cannot read " + path;
+        for (const std::string& source : scripts) {
             WebKitUserScript* script = webkit_user_script_new (source.c_str (), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                                nullptr, nullptr);
@@ -196,6 +198,44 @@ private:
     std::string failure;
 };
 
+std::string ScriptFile (const std::string& name)
+{
+    const std::string source = ReadText (std::string (ARDENO_SOURCE_DIR) + "/tests/pages/js/" + name);
+    return source.empty () ? "document.title = 'FAIL: cannot read " + name + "';" : source;
+}
+
+// globalThis.LibraryDefaults: the text defaults of the bundle's tile and ridge objects,
+// and their tile size in whole millimetres.
+std::string LibraryDefaultsScript ()
+{
+    rapidjson::Document library;
+    const std::string text = ReadText (std::string (ARDENO_BUNDLE_DIR) + "/Ardeno.lib");
+    library.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag> (text.c_str (), text.size ());
+    std::string members;
+    auto add = [&] (const std::string& name, const std::string& value) {
+        members += (members.empty () ? "" : ",") + name + ":" + value;
+    };
+    if (library.IsObject () && library.HasMember ("parts") && library["parts"].IsArray ()) {
+        for (const auto& part : library["parts"].GetArray ()) {
+            if (!part.IsObject () || !part.HasMember ("parameters") || !part["parameters"].IsArray ())
+                continue;
+            for (const auto& parameter : part["parameters"].GetArray ()) {
+                const std::string name = parameter["name"].GetString ();
+                const auto& value = parameter["value"];
+                if (value.IsString ()) {
+                    rapidjson::StringBuffer quoted;
+                    rapidjson::Writer<rapidjson::StringBuffer> writer (quoted);
+                    writer.String (value.GetString (), value.GetStringLength ());
+                    add (name, quoted.GetString ());
+                }
+                else if ((name == "tile_x" || name == "tile_y") && value.IsNumber ())
+                    add (name, std::to_string (static_cast<long> (value.GetDouble () * 1000.0 + 0.5)));
+            }
+        }
+    }
+    return "globalThis.LibraryDefaults = {" + members + "};";
+}
+
 std::string FileUri (const std::string& path)
 {
     std::unique_ptr<char, decltype (&g_free)> uri (g_filename_to_uri (path.c_str (), nullptr, nullptr), g_free);
@@ -246,11 +286,17 @@ const char* const AccData = R"({"command":"get-accessoryInitData"})";
 const char* const AccDeleteData = R"({"command":"get-accessoryInitDeleteData"})";
 const char* const CloseDialog = R"({"command":"close-dialog"})";
 
+// Items of the bundle's string list of page paths.
+constexpr int TilePage = 1;
+constexpr int PlacePage = 2;
+constexpr int DeletePage = 3;
+
 struct PageCase {
     const char* name;
-    // A page of the bundle ("pages/...") or a test page ("tests/pages/...").
-    const char* page;
-    // The query as the add-on's escaped address carries it.
+    // The bundle's page of that item of string list 120, or (0) a test page of the sources.
+    int item;
+    const char* testPage;
+    // Another query than the page path's own, which comes as the add-on escapes it.
     const char* query;
     const char* script;
     std::vector<CannedAnswer> answers;
@@ -261,49 +307,50 @@ struct PageCase {
 const std::vector<PageCase>& Cases ()
 {
     static const std::vector<PageCase> cases = {
-        {"Bridge", "tests/pages/bridge.html", "", "bridge-test.js",
+        {"Bridge", 0, "tests/pages/bridge.html", nullptr, "bridge-test.js",
          {{"get-version", ResponseStatus::Success,
            "{\"text\":\"quote \\\" backslash \\\\ slash / </script> line\\nfeed \\u2028 end\"}", ""},
           {"fail-busy", ResponseStatus::Failed, "", "Busy"}},
          {R"({"command":"get-version"})",
           R"({"command":"fail-busy","n":3,"f":true,"s":"x","list":[0,7,-1],"real":2.5})",
           R"({"command":"dlg-hide"})", CloseDialog}},
-        {"NewTiling", "pages/tiles.html", "", "tiles-new.js",
+        {"Catalogue", 0, "tests/pages/catalogue.html", nullptr, "catalogue-test.js", {}, {}},
+        {"NewTiling", TilePage, nullptr, nullptr, "tiles-new.js",
          {{"get-tileInitData", ResponseStatus::Success, NewTiling, ""},
           {"dlg-tile-settings", ResponseStatus::Success, "", ""}},
          {TileData, TilingSent}},
-        {"EditedTiles", "pages/tiles.html", "", "tiles-edit.js",
+        {"EditedTiles", TilePage, nullptr, nullptr, "tiles-edit.js",
          {{"get-tileInitData", ResponseStatus::Success, PlacedTiles, ""},
           {"dlg-tile-settings", ResponseStatus::Success, "", ""}},
          {TileData, EditingSent}},
-        {"PitchWarning", "pages/tiles.html", "", "tiles-pitch.js",
+        {"PitchWarning", TilePage, nullptr, nullptr, "tiles-pitch.js",
          {{"get-tileInitData", ResponseStatus::Success, FlatClassic, ""},
           {"dlg-tile-settings", ResponseStatus::Failed, "", "Invalid command"}},
          {TileData, RefusedSent, CloseDialog}},
-        {"TileDataFailed", "pages/tiles.html", "", "page-failed.js",
+        {"TileDataFailed", TilePage, nullptr, nullptr, "page-failed.js",
          {{"get-tileInitData", ResponseStatus::Failed, "", ""}},
          {TileData, CloseDialog}},
-        {"PlaceSnowGuard", "pages/accessories.html", "?mode%3Dplace", "acc-place.js",
+        {"PlaceSnowGuard", PlacePage, nullptr, nullptr, "acc-place.js",
          {{"get-accessoryInitData", ResponseStatus::Success, ClassicObject, ""},
           {"dlg-acc-settings", ResponseStatus::Success, "", ""}},
          {AccData, SnowGuardSent}},
-        {"DeleteTicked", "pages/accessories.html", "?mode%3Ddelete", "acc-delete.js",
+        {"DeleteTicked", DeletePage, nullptr, nullptr, "acc-delete.js",
          {{"get-accessoryInitDeleteData", ResponseStatus::Success,
            R"([{"tileFamily":"CLASSIC","index":0,"code":"SNOWGUARD","name":"","checked":false},)"
            R"({"tileFamily":"CLASSIC","index":1,"code":"X<b>\"\\","name":"","checked":false}])", ""},
           {"dlg-deleteList", ResponseStatus::Success, "", ""}},
          {AccDeleteData, R"({"command":"dlg-deleteList","items":[0]})"}},
-        {"DeleteNothing", "pages/accessories.html", "?mode%3Ddelete", "acc-delete-empty.js",
+        {"DeleteNothing", DeletePage, nullptr, nullptr, "acc-delete-empty.js",
          {{"get-accessoryInitDeleteData", ResponseStatus::Success, "[]", ""}},
          {AccDeleteData}},
-        {"AccDataFailed", "pages/accessories.html", "?mode%3Dplace", "page-failed.js",
+        {"AccDataFailed", PlacePage, nullptr, nullptr, "page-failed.js",
          {{"get-accessoryInitData", ResponseStatus::Failed, "", ""}},
          {AccData, CloseDialog}},
-        {"EscapedFamily", "pages/accessories.html", "?mode=place", "acc-escape.js",
+        {"EscapedFamily", PlacePage, nullptr, "?mode=place", "acc-escape.js",
          {{"get-accessoryInitData", ResponseStatus::Success,
            R"({"tileFamily":"<i>Q\"\\</i>","tileColor":"RED","surface":1.0,"accTypeInd":1,"accColor":1})", ""}},
          {AccData}},
-        {"NoMode", "pages/accessories.html", "?mode%3Dother", "acc-no-mode.js", {}, {}},
+        {"NoMode", PlacePage, nullptr, "?mode%3Dother", "acc-no-mode.js", {}, {}},
     };
     return cases;
 }
@@ -319,16 +366,28 @@ protected:
 TEST_P (PageScripts, PassesInTheWebEngine)
 {
     const PageCase& test = GetParam ();
-    const std::string page = test.page;
-    const std::string path = page.rfind ("tests/", 0) == 0 ? std::string (ARDENO_SOURCE_DIR) + "/" + page
-                                                          : std::string (ARDENO_BUNDLE_DIR) + "/" + page;
-    const std::string scripts = std::string (ARDENO_SOURCE_DIR) + "/tests/pages/js/";
+    std::string uri;
+    if (test.item == 0) {
+        uri = FileUri (std::string (ARDENO_SOURCE_DIR) + "/" + test.testPage);
+    } else {
+        host::ResourceStore resources;
+        std::string error, pagePath;
+        ASSERT_TRUE (resources.LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error)) << error;
+        ASSERT_TRUE (resources.GetIndString (120, test.item, pagePath));
+        const size_t mark = pagePath.find ('?');
+        std::string query = mark == std::string::npos ? "" : pagePath.substr (mark);
+        // The add-on's address keeps "?" but escapes "=".
+        for (size_t at = query.find ('='); at != std::string::npos; at = query.find ('=', at))
+            query.replace (at, 1, "%3D");
+        uri = FileUri (std::string (ARDENO_BUNDLE_DIR) + pagePath.substr (0, mark)) + (test.query ? test.query : query);
+    }
 
     CannedAnswerer answerer (test.answers);
     std::string result;
     {
-        PageRun run (answerer, {scripts + "harness.js", scripts + "tile-types.js", scripts + test.script});
-        result = run.Run (FileUri (path) + test.query);
+        PageRun run (answerer, {ScriptFile ("harness.js"), ScriptFile ("tile-types.js"), LibraryDefaultsScript (),
+                                ScriptFile (test.script)});
+        result = run.Run (uri);
     }
     EXPECT_EQ (result, "PASS");
     std::vector<std::string> expected (test.sent.begin (), test.sent.end ());
