@@ -8,7 +8,7 @@ PageTest.run(async function () {
     var names = Array.prototype.map.call(document.querySelectorAll("#deleteList li"), function (item) {
         return item.textContent.trim();
     });
-    T.equal(names.join("|"), "Snow guard|X<b>\"\\", "entries");
+    T.equal(names.join("|"), "Snow guard (SNOWGUARD)|X<b>\"\\", "entries");
     T.equal(document.querySelector("#deleteList b"), null, "an entry's text creates no element");
     T.tick("entry-0", true);
     T.click("ok");

@@ -5,8 +5,8 @@ PageTest.run(async function () {
     var T = PageTest;
     await T.state("ready");
     T.check(T.visible("placeTitle") && !T.visible("deleteTitle"), "place mode");
-    T.equal(T.$("objectFamily").textContent, "Ardeno Classic", "family");
-    T.equal(T.$("objectColor").textContent, "Red", "colour");
+    T.equal(T.$("objectFamily").textContent, "Ardeno Classic (CLASSIC)", "family");
+    T.equal(T.$("objectColor").textContent, "Red (RED)", "colour");
     T.equal(T.$("objectArea").parentNode.textContent, "29.70 m²", "area");
     T.equal(T.$("accType").value, "VENT", "first accessory pre-selected");
     T.equal(T.$("accColor").value, "RED", "first colour pre-selected");

@@ -38,15 +38,18 @@
         return null;
     }
 
+    // "Name (CODE)" for a code the catalogue knows, else the code as it is.
+    function named (table, code) {
+        var entry = Object.prototype.hasOwnProperty.call(table, code) ? table[code] : null;
+        return entry ? entry.name + " (" + code + ")" : String(code);
+    }
+
     function accessoryName (code) {
-        var accessory = Object.prototype.hasOwnProperty.call(catalogue.accessories, code)
-            ? catalogue.accessories[code] : null;
-        return accessory ? accessory.name : String(code);
+        return named(catalogue.accessories, code);
     }
 
     function colourName (code) {
-        var colour = Object.prototype.hasOwnProperty.call(catalogue.colours, code) ? catalogue.colours[code] : null;
-        return colour ? colour.name : String(code);
+        return named(catalogue.colours, code);
     }
 
     function isObject (value) {
@@ -161,7 +164,7 @@
             throw new Error("The accessory data are not an object.");
         }
         var family = familyOf(answer.tileFamily);
-        $("objectFamily").textContent = family ? family.name : String(answer.tileFamily);
+        $("objectFamily").textContent = family ? family.name + " (" + family.code + ")" : String(answer.tileFamily);
         $("objectColor").textContent = colourName(answer.tileColor);
         $("objectArea").textContent = typeof answer.surface === "number" ? answer.surface.toFixed(2) : "";
         $("place").hidden = false;
@@ -175,7 +178,7 @@
         }
 
         ui.fill($("accType"), family.accessories.map(function (code) {
-            return { value: code, label: accessoryName(code) };
+            return { value: code, label: catalogue.accessories[code].name };
         }));
         ui.fill($("accColor"), ui.colourItems(family.colours));
         // The answer's choices count from 1; outside the lists the first entry stays.
