@@ -1,5 +1,6 @@
 // A page whose data request fails shows its note and offers only Close, which closes it.
-// Answer expected: the data request failing with an empty error text.
+// Answer expected: the data request failing with an empty error text, or answering
+// something that is not the data.
 PageTest.run(async function () {
     var T = PageTest;
     await T.state("failed");

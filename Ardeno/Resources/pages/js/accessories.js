@@ -161,7 +161,7 @@
 
     function showPlace (answer) {
         if (!isObject(answer)) {
-            throw new Error("The accessory data are not an object.");
+            throw new Error(bridge.pageText("textBadData"));
         }
         var family = familyOf(answer.tileFamily);
         $("objectFamily").textContent = family ? family.name + " (" + family.code + ")" : String(answer.tileFamily);
@@ -211,7 +211,7 @@
 
     function showDelete (answer) {
         if (!Array.isArray(answer)) {
-            throw new Error("The accessory list is not a list.");
+            throw new Error(bridge.pageText("textBadData"));
         }
         var list = $("deleteList");
         var entries = [];
@@ -258,7 +258,7 @@
         var mode = pageMode();
         wireClosing([$("ok"), $("cancel")]);
         if (mode === "") {
-            ui.showFailure($("unknownMode").content.textContent);
+            ui.showFailure(bridge.pageText("textUnknownMode"));
             return;
         }
         $(mode === "place" ? "placeTitle" : "deleteTitle").hidden = false;

@@ -33,6 +33,13 @@
         showError(reason && reason.message !== undefined ? reason.message : String(reason));
     });
 
+    // A text of the page (a <template> of that id), so that every text shown stays in the
+    // page's HTML.
+    function pageText (id) {
+        var template = document.getElementById(id);
+        return template ? template.content.textContent.trim() : id;
+    }
+
     // An error whose message is the add-on's error text.
     function AddOnError (message) {
         var error = new Error(message);
@@ -56,7 +63,7 @@
         transport: function (body) {
             var target = handler();
             if (!target) {
-                throw AddOnError("The page is not connected to the add-on.");
+                throw AddOnError(pageText("textNoBridge"));
             }
             target.postMessage(body);
         },
@@ -107,7 +114,7 @@
                 try {
                     answer = JSON.parse(text);
                 } catch (error) {
-                    call.reject(AddOnError("The add-on's answer is not JSON: " + error.message));
+                    call.reject(AddOnError(pageText("textBadAnswer") + " " + error.message));
                     return;
                 }
             }
@@ -127,5 +134,6 @@
     };
 
     bridge.showError = showError;
+    bridge.pageText = pageText;
     globalThis.ArdenoBridge = bridge;
 }());

@@ -85,7 +85,7 @@
     // Every member of the answer the page knows is shown; the rest keep the first entry.
     function prefill (answer) {
         if (answer === null || typeof answer !== "object" || Array.isArray(answer)) {
-            throw new Error("The tile settings are not an object.");
+            throw new Error(bridge.pageText("textBadData"));
         }
         ui.choose($("family"), answer.tileFamily);
         applyFamily();
