@@ -96,6 +96,8 @@ public:
 
         view = WEBKIT_WEB_VIEW (g_object_new (WEBKIT_TYPE_WEB_VIEW, "web-context", Context (),
                                               "user-content-manager", manager, nullptr));
+        ++liveViews;
+        g_object_weak_ref (G_OBJECT (view), [] (gpointer, GObject*) { --liveViews; }, nullptr);
         g_signal_connect (view, "notify::title", G_CALLBACK (OnTitle), this);
         g_signal_connect (view, "load-failed", G_CALLBACK (OnLoadFailed), this);
         g_signal_connect (view, "web-process-terminated", G_CALLBACK (OnTerminated), this);
@@ -112,6 +114,9 @@ public:
         while (g_main_context_iteration (nullptr, FALSE)) {
         }
     }
+
+    // Views not yet finalized, of all runs.
+    static int LiveViews () { return liveViews; }
 
     // "PASS", "FAIL: ..." from the page, or why no result came within 10 s.
     std::string Run (const std::string& uri)
@@ -188,6 +193,8 @@ private:
         static_cast<PageRun*> (data)->Stop ("no result within 10 s");
         return G_SOURCE_REMOVE;
     }
+
+    static inline int liveViews = 0;
 
     PageAnswerer& answerer;
     WebKitUserContentManager* manager = nullptr;
@@ -396,6 +403,7 @@ TEST_P (PageScripts, PassesInTheWebEngine)
         result = run.Run (uri);
     }
     EXPECT_EQ (result, "PASS");
+    EXPECT_EQ (PageRun::LiveViews (), 0) << "a view outlived its window";
     std::vector<std::string> expected (test.sent.begin (), test.sent.end ());
     EXPECT_EQ (answerer.commands, expected);
 }
