@@ -72,6 +72,8 @@ public:
     // Why the last modal dialog could not be answered as queued, then cleared; empty
     // when it could. The session step that opened the dialog fails with it.
     std::string TakeFault ();
+    // Puts back a fault taken by a step that runs inside another (a page's modal loop).
+    void KeepFault (const std::string& earlier) { if (fault.empty ()) fault = earlier; }
 
     short RunModal (int resId, DGDialCallBack handler, DGUserData userData);
     short Alert (short type, const std::string& title, const std::string& large, const std::string& small,

@@ -14,6 +14,7 @@
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/PageSteps.hpp"
 
 namespace host {
 
@@ -184,6 +185,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"alerts", PrintAlerts},
         {"browser", PrintBrowser},
         {"processWindow", PrintProcessWindow},
+        {"pages", PrintPages},
     };
     return prints;
 }
