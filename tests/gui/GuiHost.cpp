@@ -32,6 +32,9 @@ const char* const TestResources = R"grc(
 /* [  1] */		UserItem		  0   0 640 480	""
 /* [  2] */		Button			 20 490 100  24	"Hidden"
 }
+'GDLG' 32602 "Tile Page" {
+/* [  1] */		UserItem		  0   0 480 360	""
+}
 'GDLG' 501 "Test Palette" {
 /* [  1] */		LeftText		 10  10 180  20	"Palette"
 }

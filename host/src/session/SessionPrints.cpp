@@ -118,12 +118,15 @@ void PrintAlerts (std::ostream& out)
 {
     out << "Alerts:\n";
     for (const ShownAlert& a : Dialogs ().Alerts ()) {
-        const char* kind = a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
+        const char* kind = a.prompt ? "prompt" : a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
         const size_t start = std::min (a.large.find_first_not_of ('\n'), a.large.size ());
         std::string shown;
         for (char c : a.large.substr (start))
             shown += c == '\n' ? std::string ("\\n") : std::string (1, c);
-        out << "  " << kind << ": " << shown << "\n";
+        out << "  " << kind << ": " << shown;
+        if (a.prompt)
+            out << "  typed \"" << a.typed << "\"";
+        out << "\n";
     }
 }
 

@@ -219,8 +219,13 @@ SessionAction CancelProcess (SessionStep&)
 
 SessionAction AnswerAlert (SessionStep& step)
 {
-    short button = static_cast<short> (step.fields.Integer ("button", 1, 10));
-    return [button] () { Dialogs ().QueueAlertAnswer (button); };
+    AlertAnswer answer;
+    answer.button = static_cast<short> (step.fields.Integer ("button", 1, 1, 10));
+    if (const JsonValue* text = step.fields.Find ("text")) {
+        answer.hasText = true;
+        answer.text = step.fields.StringOf (*text, "text");
+    }
+    return [answer] () { Dialogs ().QueueAlertAnswer (answer); };
 }
 
 SessionAction ClickPalette (SessionStep& step)
