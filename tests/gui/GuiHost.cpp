@@ -35,6 +35,9 @@ const char* const TestResources = R"grc(
 'GDLG' 32602 "Tile Page" {
 /* [  1] */		UserItem		  0   0 480 360	""
 }
+'STR#' 900 "Test Menu" {
+/* [  1] */		"Open the Test Page"
+}
 'GDLG' 501 "Test Palette" {
 /* [  1] */		LeftText		 10  10 180  20	"Palette"
 }

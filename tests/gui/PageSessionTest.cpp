@@ -1,0 +1,121 @@
+// Sessions that open a modal page: the steps after the menu command play inside the
+// page's loop, the rest once it has closed; a failure inside closes the page first.
+#include "GuiHost.hpp"
+#include "TestPage.hpp"
+
+#include "DGPanel.hpp"
+#include "menus/MenuRegistry.hpp"
+#include "panels/PanelWindows.hpp"
+#include "session/SessionPlayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace guihost;
+
+constexpr short OpenPageMenu = 900;
+
+// The menu command opens the tile page's dialog with the test page and waits in its loop.
+GSErrCode OpenPage (const API_MenuParams*)
+{
+    TestPage page (TilePageDialog, FormPage);
+    if (!page.IsValid ())
+        return APIERR_GENERAL;
+    page.Dialog ().Invoke ();
+    return NoError;
+}
+
+class PageSessionTest : public testing::Test {
+protected:
+    void SetUp () override
+    {
+        host::Menus ().Clear ();
+        ASSERT_EQ (host::Menus ().Register (OpenPageMenu, 0, static_cast<APIMenuCodeID> (0), 0), NoError);
+        ASSERT_EQ (host::Menus ().InstallHandler (OpenPageMenu, OpenPage), NoError);
+    }
+    void TearDown () override
+    {
+        host::Menus ().Clear ();
+        EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << "a window outlived its dialog";
+    }
+
+    bool Play (const std::string& steps)
+    {
+        out.str ("");
+        error.clear ();
+        return host::PlaySessionText ("{\"steps\": [" + steps + "]}", "s.json", out, error);
+    }
+
+    std::ostringstream out;
+    std::string error;
+};
+
+TEST_F (PageSessionTest, StepsAfterTheMenuPlayInsideThePageThenAfterIt)
+{
+    EXPECT_TRUE (Play (R"({"do": "menu", "menu": 900},
+        {"do": "pageWait", "text": "Tiles"},
+        {"do": "pageType", "selector": "#name", "text": "Dach"},
+        {"do": "pageRequest", "page": 32602, "request": {"command": "get-version"}},
+        {"do": "print", "what": "pages"},
+        {"do": "pageRequest", "page": 32602, "request": {"command": "close-dialog"}},
+        {"do": "print", "what": "pages"})")) << error;
+    EXPECT_EQ (out.str (),
+        "Page 32602 answered:\n  status: Success\n  response: {\"echo\":\"get-version\"}\n  error:\n"
+        "Pages:\n  32602  modal  visible  loaded  \"Tile Page\"  about:blank\n  windows: 1\n"
+        "Page 32602 answered:\n  status: Failed\n  response:\n  error:\n"
+        // After the menu command returned: its dialog is gone.
+        "Pages:\n  windows: 0\n");
+}
+
+TEST_F (PageSessionTest, AStepThatNeedsThePageClosedWaitsForIt)
+{
+    // The page closes itself a moment after the click; the selection waits for that.
+    EXPECT_TRUE (Play (R"({"do": "menu", "menu": 900},
+        {"do": "pageClick", "selector": "#later"},
+        {"do": "select", "elements": []},
+        {"do": "print", "what": "pages"})")) << error;
+    EXPECT_EQ (out.str (), "Pages:\n  windows: 0\n");
+}
+
+TEST_F (PageSessionTest, TheCloseBoxEndsThePage)
+{
+    EXPECT_TRUE (Play (R"({"do": "menu", "menu": 900},
+        {"do": "pageClose"},
+        {"do": "print", "what": "pages"})")) << error;
+    EXPECT_EQ (out.str (), "Pages:\n  windows: 0\n");
+}
+
+TEST_F (PageSessionTest, FailuresInsideThePageCloseItAndEndTheSession)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        const char* error;
+    } cases[] = {
+        {"a step that fails",
+         R"({"do": "menu", "menu": 900}, {"do": "pageClick", "selector": "#nowhere", "timeout": 0.5}, {"do": "print", "what": "pages"})",
+         "s.json: step 2 (pageClick): the page 32602: no element matches '#nowhere' after 0.5 s; the page shows: \"Tiles\\n"},
+        {"a step refused by its fields",
+         R"({"do": "menu", "menu": 900}, {"do": "pageClick"}, {"do": "print", "what": "pages"})",
+         "s.json: step 2 (pageClick): field 'selector': missing"},
+        {"an unknown step", R"({"do": "menu", "menu": 900}, {"do": "wave"})",
+         "s.json: step 2 (wave): field 'do': unknown step 'wave'"},
+        {"the session ends with the page open", R"({"do": "menu", "menu": 900}, {"do": "pageWait", "text": "Tiles"})",
+         "s.json: the session ended with the page 32602 open; it was closed by its close box"},
+        {"a text where a page posts objects",
+         R"({"do": "menu", "menu": 900}, {"do": "pageRequest", "page": 32602, "request": "[1]"})",
+         "s.json: step 2 (pageRequest): field 'request': a page can only post a command object; this text is none"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE (Play (c.steps)) << c.what;
+        EXPECT_EQ (error.substr (0, std::string (c.error).size ()), c.error) << c.what;
+        EXPECT_EQ (out.str (), "") << c.what << ": a step after the failure was played";
+        EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << c.what;
+    }
+}
+
+} // namespace
