@@ -108,6 +108,7 @@ TEST_F (PageDriverTest, ActionsReachThePageAsAPersonsWould)
         std::string error, log, holds;
         bool done = false;
         EXPECT_TRUE (page.RunInside ([&] () {
+            host::DrivePage (page.PanelId (), Waiting ("#log", nullptr, 10.0), error);
             done = host::DrivePage (page.PanelId (), c.action, error);
             log = PageValue (page.PanelId (), "document.getElementById ('log').textContent");
             holds = PageValue (page.PanelId (), c.state);

@@ -2,6 +2,8 @@
 #include "files/InputFile.hpp"
 
 #include <fstream>
+#include <iterator>
+#include <list>
 #include <sstream>
 
 #include <rapidjson/error/en.h>
@@ -142,25 +144,29 @@ public:
 
     void ModalLoopStarted (short id) override
     {
-        Loop loop;
+        loops.emplace_back ();
+        Loop& loop = loops.back ();
+        loop.run = this;
         loop.id = id;
-        loop.idle = g_idle_add (PlayInLoop, this);
-        loops.push_back (loop);
+        loop.idle = g_idle_add (PlayInLoop, &loop);
     }
 
     void ModalLoopEnded (short id) override
     {
-        for (size_t i = loops.size (); i-- > 0;) {
-            if (loops[i].id == id) {
-                RemoveSources (loops[i]);
-                loops.erase (loops.begin () + static_cast<long> (i));
+        for (auto it = loops.rbegin (); it != loops.rend (); ++it) {
+            if (it->id == id) {
+                RemoveSources (*it);
+                loops.erase (std::next (it).base ());
                 return;
             }
         }
     }
 
 private:
+    // A modal loop the session plays in; its callbacks get it as their data (a list keeps
+    // it in place while loops nest).
     struct Loop {
+        SessionRun* run = nullptr;
         short id = 0;
         guint idle = 0;         // plays the next steps
         guint waiting = 0;      // a step waits for the page to close
@@ -176,54 +182,48 @@ private:
 
     static gboolean PlayInLoop (gpointer data)
     {
-        auto* run = static_cast<SessionRun*> (data);
-        if (!run->loops.empty ()) {
-            run->loops.back ().idle = 0;
-            run->PlayInside (run->loops.back ().id);
-        }
+        auto* loop = static_cast<Loop*> (data);
+        loop->idle = 0;
+        loop->run->PlayInside (*loop);
         return G_SOURCE_REMOVE;
     }
 
     static gboolean WaitedTooLong (gpointer data)
     {
-        auto* run = static_cast<SessionRun*> (data);
-        if (run->loops.empty ())
-            return G_SOURCE_REMOVE;
-        Loop& loop = run->loops.back ();
-        loop.waiting = 0;
+        auto* loop = static_cast<Loop*> (data);
+        loop->waiting = 0;
+        SessionRun* run = loop->run;
         const rapidjson::SizeType i = run->next;
-        const int resId = Panels ().Find (loop.id) != nullptr ? Panels ().Find (loop.id)->resId : 0;
-        run->Fail (loop.id, run->file + ": " + RecordOf (run->steps[i], i + 1) + ": the page " + std::to_string (resId) +
-                                " is still open after " + std::to_string (PageCloseWaitMs / 1000) +
-                                " s, and the step cannot be taken while it is open");
+        const Panel* panel = Panels ().Find (loop->id);
+        run->Fail (*loop, run->file + ": " + RecordOf (run->steps[i], i + 1) + ": the page " +
+                              std::to_string (panel != nullptr ? panel->resId : 0) + " is still open after " +
+                              std::to_string (PageCloseWaitMs / 1000) + " s, and the step cannot be taken while it is open");
         return G_SOURCE_REMOVE;
     }
 
     static gboolean EndRefusingPage (gpointer data)
     {
-        auto* run = static_cast<SessionRun*> (data);
-        if (!run->loops.empty ()) {
-            run->loops.back ().ending = 0;
-            Panels ().Abort (run->loops.back ().id);
-        }
+        auto* loop = static_cast<Loop*> (data);
+        loop->ending = 0;
+        Panels ().Abort (loop->id);
         return G_SOURCE_REMOVE;
     }
 
     // Plays steps while the page's loop runs. Nothing may leave through the loop: a
     // failure is kept and thrown once the menu command has returned.
-    void PlayInside (short id)
+    void PlayInside (Loop& loop)
     {
-        while (failure.empty () && Panels ().LoopRunning (id)) {
-            const int resId = Panels ().Find (id)->resId;
+        while (failure.empty () && Panels ().LoopRunning (loop.id)) {
+            const int resId = Panels ().Find (loop.id)->resId;
             if (next >= steps.Size ()) {
-                Fail (id, file + ": the session ended with the page " + std::to_string (resId) +
-                              " open; it was closed by its close box");
+                Fail (loop, file + ": the session ended with the page " + std::to_string (resId) +
+                                " open; it was closed by its close box");
                 return;
             }
             const SessionStepEntry* entry = EntryOf (steps[next]);
             if (entry != nullptr && !entry->atModalPage) {
                 // A person waits for the page to close; the step then follows the menu command.
-                loops.back ().waiting = g_timeout_add (PageCloseWaitMs, WaitedTooLong, this);
+                loop.waiting = g_timeout_add (PageCloseWaitMs, WaitedTooLong, &loop);
                 return;
             }
             const rapidjson::SizeType i = next++;
@@ -231,30 +231,30 @@ private:
                 PlayStep (steps[i], i + 1, file, out, true);
                 GS::MessageLoopExecutor::RunPending ();
             } catch (const LoadError& e) {
-                Fail (id, e.message);
+                Fail (loop, e.message);
             } catch (const std::exception& e) {
-                Fail (id, file + ": " + RecordOf (steps[i], i + 1) + ": " + e.what ());
+                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": " + e.what ());
             }
         }
     }
 
     // Keeps the failure and closes the page by its close box; a page that refuses is ended.
-    void Fail (short id, const std::string& message)
+    void Fail (Loop& loop, const std::string& message)
     {
         if (failure.empty ())
             failure = message;
-        if (!Panels ().LoopRunning (id))
+        if (!Panels ().LoopRunning (loop.id))
             return;
-        Panels ().PressCloseBox (id);
-        if (!loops.empty () && loops.back ().id == id && loops.back ().ending == 0)
-            loops.back ().ending = g_timeout_add (RefusedCloseMs, EndRefusingPage, this);
+        Panels ().PressCloseBox (loop.id);
+        if (loop.ending == 0)
+            loop.ending = g_timeout_add (RefusedCloseMs, EndRefusingPage, &loop);
     }
 
     const JsonValue& steps;
     const std::string& file;
     std::ostream& out;
     rapidjson::SizeType next = 0;
-    std::vector<Loop> loops;
+    std::list<Loop> loops;
     std::string failure;
 };
 
