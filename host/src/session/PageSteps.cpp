@@ -103,6 +103,7 @@ std::string SelectorOf (SessionStep& step)
 // callbacks of names of their own, then the message to "brxCall". The callbacks hand the
 // answer to a handler of the host's.
 const char* const AnswerHandler = "ardenoHostAnswer";
+constexpr gint64 ClosingAnswerWait = 2000000;   // microseconds
 const char* const PostScript = R"js(
 (function (request, ok, bad) {
   var answer = function (kind) {
@@ -160,9 +161,15 @@ void PostFromPage (SessionStep& step, short panel, int page, const std::string& 
     bool posted = RunPageScript (panel, script, nullptr, DefaultPageTimeout, value, error);
     bool closed = false;
     bool inTime = true;
+    // A modal page whose loop was ended by the request gets a moment for its answer.
+    gint64 endedAt = 0;
     if (posted)
         inTime = IterateUntil ([&] () {
-            closed = PageViewOf (panel) != view || !Panels ().IsVisible (panel);
+            const Panel* p = Panels ().Find (panel);
+            if (endedAt == 0 && p != nullptr && p->kind == PanelKind::Modal && !Panels ().LoopRunning (panel))
+                endedAt = g_get_monotonic_time ();
+            closed = PageViewOf (panel) != view || !Panels ().IsVisible (panel) ||
+                     (endedAt != 0 && g_get_monotonic_time () - endedAt > ClosingAnswerWait);
             return answer.arrived || closed;
         }, seconds);
     g_signal_handler_disconnect (manager, handler);
