@@ -32,12 +32,6 @@ const char* const TestResources = R"grc(
 /* [  1] */		UserItem		  0   0 640 480	""
 /* [  2] */		Button			 20 490 100  24	"Hidden"
 }
-'GDLG' 32602 "Tile Page" {
-/* [  1] */		UserItem		  0   0 480 360	""
-}
-'STR#' 900 "Test Menu" {
-/* [  1] */		"Open the Test Page"
-}
 'GDLG' 501 "Test Palette" {
 /* [  1] */		LeftText		 10  10 180  20	"Palette"
 }

@@ -9,8 +9,6 @@ namespace guihost {
 constexpr short PageDialog = 500;
 constexpr short PaletteDialog = 501;
 constexpr short MissingDialog = 599;
-// A page-sized dialog under the tile page's number, for session steps that name it.
-constexpr short TilePageDialog = 32602;
 
 // Runs the default main context until `done` answers true or two seconds pass.
 bool RunUntil (const std::function<bool ()>& done);

@@ -6,6 +6,7 @@
 #include "DGPanel.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "panels/PanelWindows.hpp"
+#include "resources/ResourceStore.hpp"
 #include "session/SessionPlayer.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,20 @@ namespace {
 using namespace guihost;
 
 constexpr short OpenPageMenu = 900;
+constexpr short TilePageDialog = 32602;
+
+// The tile page's dialog as the add-on's resources give it, and a menu command to open
+// it; each only when the run does not have it already (other tests load the add-on's).
+const char* const SessionResources[][2] = {
+    {"GDLG", R"grc('GDLG' 32602 "Roof Tiles" {
+/* [  1] */		UserItem		  0   0 480 360	""
+}
+)grc"},
+    {"STR#", R"grc('STR#' 900 "Test Menu" {
+/* [  1] */		"Open the Test Page"
+}
+)grc"},
+};
 
 // The menu command opens the tile page's dialog with the test page and waits in its loop.
 GSErrCode OpenPage (const API_MenuParams*)
@@ -33,6 +48,13 @@ class PageSessionTest : public testing::Test {
 protected:
     void SetUp () override
     {
+        const int ids[] = {TilePageDialog, OpenPageMenu};
+        for (int i = 0; i < 2; ++i) {
+            std::string error;
+            if (host::Resources ().Find (SessionResources[i][0], ids[i]) == nullptr) {
+                ASSERT_TRUE (host::Resources ().LoadText (SessionResources[i][1], "page-session.grc", error)) << error;
+            }
+        }
         host::Menus ().Clear ();
         ASSERT_EQ (host::Menus ().Register (OpenPageMenu, 0, static_cast<APIMenuCodeID> (0), 0), NoError);
         ASSERT_EQ (host::Menus ().InstallHandler (OpenPageMenu, OpenPage), NoError);
@@ -65,7 +87,7 @@ TEST_F (PageSessionTest, StepsAfterTheMenuPlayInsideThePageThenAfterIt)
         {"do": "print", "what": "pages"})")) << error;
     EXPECT_EQ (out.str (),
         "Page 32602 answered:\n  status: Success\n  response: {\"echo\":\"get-version\"}\n  error:\n"
-        "Pages:\n  32602  modal  visible  loaded  \"Tile Page\"  about:blank\n  windows: 1\n"
+        "Pages:\n  32602  modal  visible  loaded  \"Roof Tiles\"  about:blank\n  windows: 1\n"
         "Page 32602 answered:\n  status: Failed\n  response:\n  error:\n"
         // After the menu command returned: its dialog is gone.
         "Pages:\n  windows: 0\n");
