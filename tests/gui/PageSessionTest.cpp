@@ -34,14 +34,31 @@ const char* const SessionResources[][2] = {
 )grc"},
 };
 
+// A page that keeps itself open when its close box is pressed.
+bool refuseCloseBox = false;
+
+struct Refuser : public DG::PanelObserver {
+    int refused = 0;
+    void PanelCloseRequested (const DG::PanelCloseRequestEvent&, bool* accepted) override
+    {
+        ++refused;
+        *accepted = false;
+    }
+};
+
 // The menu command opens the tile page's dialog with the test page and waits in its loop.
 GSErrCode OpenPage (const API_MenuParams*)
 {
     TestPage page (TilePageDialog, FormPage);
     if (!page.IsValid ())
         return APIERR_GENERAL;
+    Refuser refuser;
+    if (refuseCloseBox)
+        page.Dialog ().Attach (refuser);
     page.Dialog ().Invoke ();
-    return NoError;
+    if (refuseCloseBox)
+        page.Dialog ().Detach (refuser);
+    return refuseCloseBox && refuser.refused == 0 ? APIERR_GENERAL : NoError;
 }
 
 class PageSessionTest : public testing::Test {
@@ -61,6 +78,7 @@ protected:
     }
     void TearDown () override
     {
+        refuseCloseBox = false;
         host::Menus ().Clear ();
         EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << "a window outlived its dialog";
     }
@@ -138,6 +156,32 @@ TEST_F (PageSessionTest, FailuresInsideThePageCloseItAndEndTheSession)
         EXPECT_EQ (out.str (), "") << c.what << ": a step after the failure was played";
         EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << c.what;
     }
+}
+
+TEST_F (PageSessionTest, AStepThatNeedsThePageClosedFailsWhenItStaysOpen)
+{
+    EXPECT_FALSE (Play (R"({"do": "menu", "menu": 900},
+        {"do": "pageWait", "text": "Tiles"},
+        {"do": "select", "elements": []},
+        {"do": "print", "what": "pages"})"));
+    EXPECT_EQ (error, "s.json: step 3 (select): the page 32602 is still open after 10 s, and the step cannot be taken while it is open");
+    EXPECT_EQ (out.str (), "");
+}
+
+TEST_F (PageSessionTest, APageThatRefusesItsCloseBox)
+{
+    refuseCloseBox = true;
+    // A person's close box leaves it open: the steps go on inside it.
+    EXPECT_TRUE (Play (R"({"do": "menu", "menu": 900},
+        {"do": "pageWait", "text": "Tiles"},
+        {"do": "pageClose"},
+        {"do": "print", "what": "pages"},
+        {"do": "pageRequest", "page": 32602, "request": {"command": "close-dialog"}})")) << error;
+    EXPECT_EQ (out.str (), "Pages:\n  32602  modal  visible  loaded  \"Roof Tiles\"  about:blank\n  windows: 1\n"
+                           "Page 32602 answered:\n  status: Failed\n  response:\n  error:\n");
+    // After a failure it is ended all the same.
+    EXPECT_FALSE (Play (R"({"do": "menu", "menu": 900}, {"do": "pageClick", "selector": "#off", "timeout": 0.5})"));
+    EXPECT_EQ (error.substr (0, 60), "s.json: step 2 (pageClick): the page 32602: '#off' is disabl");
 }
 
 } // namespace

@@ -141,6 +141,13 @@ void AnswerArrived (WebKitUserContentManager*, WebKitJavascriptResult* result, g
 // Posts the command object from the page in the dialog and prints the answer it gets.
 void PostFromPage (SessionStep& step, short panel, int page, const std::string& command, double seconds)
 {
+    // A page's script posts once the page has loaded; a document still loading would be
+    // replaced, callbacks and all.
+    PageAction loaded;
+    loaded.kind = PageActionKind::Wait;
+    std::string failure;
+    if (!DrivePage (panel, loaded, failure))
+        step.Fail ("the page " + std::to_string (page) + ": " + failure);
     WebKitWebView* view = PageViewOf (panel);
     if (view == nullptr)
         step.Fail ("the page " + std::to_string (page) + " shows no web view");
