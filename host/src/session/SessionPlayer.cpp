@@ -13,8 +13,10 @@
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "panels/PanelWindows.hpp"
+#include "session/PageDriver.hpp"
 
 #include <glib.h>
+#include <webkit2/webkit2.h>
 
 namespace host {
 
@@ -111,6 +113,8 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
 constexpr guint PageCloseWaitMs = 10000;
 // A page that refuses its close box after a failed step is ended after this.
 constexpr guint RefusedCloseMs = 2000;
+// What a page's loading set off has this long to be handled before the first step.
+constexpr double PageSettleSeconds = 0.5;
 
 // One run of a session. Steps after a menu command that opens a modal page are played
 // inside the page's loop (from an idle callback), as far as a person can take them there;
@@ -171,6 +175,7 @@ private:
         guint idle = 0;         // plays the next steps
         guint waiting = 0;      // a step waits for the page to close
         guint ending = 0;       // the page refused its close box after a failure
+        bool settled = false;   // its page has loaded (or failed to)
     };
 
     static void RemoveSources (const Loop& loop)
@@ -213,6 +218,17 @@ private:
     // failure is kept and thrown once the menu command has returned.
     void PlayInside (Loop& loop)
     {
+        if (!loop.settled) {
+            // A person sees the page before acting: its loading ends (or fails, and the
+            // page may close) before the first step.
+            loop.settled = true;
+            IterateUntil ([&loop] () {
+                WebKitWebView* view = PageViewOf (loop.id);
+                return !Panels ().LoopRunning (loop.id) || view == nullptr ||
+                       (!webkit_web_view_is_loading (view) && webkit_web_view_get_uri (view) != nullptr);
+            }, DefaultPageTimeout);
+            IterateUntil ([] () { return !g_main_context_pending (nullptr); }, PageSettleSeconds);
+        }
         while (failure.empty () && Panels ().LoopRunning (loop.id)) {
             const int resId = Panels ().Find (loop.id)->resId;
             if (next >= steps.Size ()) {
