@@ -100,11 +100,14 @@ TEST_F (PageSessionTest, StepsAfterTheMenuPlayInsideThePageThenAfterIt)
         {"do": "pageWait", "text": "Tiles"},
         {"do": "pageType", "selector": "#name", "text": "Dach"},
         {"do": "pageRequest", "page": 32602, "request": {"command": "get-version"}},
+        {"do": "pageRequest", "page": 32602, "request": "{\"command\": \"x\", \"note\": \"D\u00e4cher \\\"1\\\" \\\\ </script>\\n\u2028\", \"n\": 2.5}"},
         {"do": "print", "what": "pages"},
         {"do": "pageRequest", "page": 32602, "request": {"command": "close-dialog"}},
         {"do": "print", "what": "pages"})")) << error;
     EXPECT_EQ (out.str (),
-        "Page 32602 answered:\n  status: Success\n  response: {\"echo\":\"get-version\"}\n  error:\n"
+        "Page 32602 answered:\n  status: Success\n  response: {\"command\":\"get-version\"}\n  error:\n"
+        // A text request goes out as the object it reads as, every character intact.
+        "Page 32602 answered:\n  status: Success\n  response: {\"command\":\"x\",\"note\":\"D\xC3\xA4" "cher \\\"1\\\" \\\\ </script>\\n\xE2\x80\xA8\",\"n\":2.5}\n  error:\n"
         "Pages:\n  32602  modal  visible  loaded  \"Roof Tiles\"  about:blank\n  windows: 1\n"
         "Page 32602 answered:\n  status: Failed\n  response:\n  error:\n"
         // After the menu command returned: its dialog is gone.

@@ -69,7 +69,10 @@ void BrxCall (WebKitUserContentManager*, WebKitJavascriptResult* result, gpointe
     const bool closing = command == "close-dialog";
     const char* callback = closing ? "onFailure" : "onSuccess";
     if (message.HasMember (callback) && message[callback].IsString () && message[callback].GetStringLength () > 0) {
-        const std::string script = ReplyScript (message[callback].GetString (), closing ? "" : "{\"echo\":\"" + command + "\"}");
+        rapidjson::StringBuffer echo;
+        rapidjson::Writer<rapidjson::StringBuffer> writer (echo);
+        request.Accept (writer);
+        const std::string script = ReplyScript (message[callback].GetString (), closing ? "" : echo.GetString ());
         webkit_web_view_evaluate_javascript (page->View (), script.c_str (), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     if (closing)

@@ -16,8 +16,8 @@ extern const char* const FormPage;
 
 // A modal dialog `resId` showing `html` in a web view of its own (in an ephemeral web
 // context). The page answers "brxCall" messages as a controller would: "close-dialog"
-// with onFailure("") and the end of the loop, anything else with onSuccess and
-// {"echo": COMMAND}.
+// with onFailure("") and the end of the loop, anything else with onSuccess and the
+// request object as it arrived.
 class TestPage {
 public:
     TestPage (short resId, const char* html);

@@ -116,7 +116,7 @@ const char* const PostScript = R"js(
   globalThis[ok] = answer ("success");
   globalThis[bad] = answer ("failure");
   window.webkit.messageHandlers.brxCall.postMessage ({request: request, onSuccess: ok, onFailure: bad});
-}) (ARGS)
+}).apply (null, ARGS)
 )js";
 
 struct PageAnswer {
@@ -139,6 +139,7 @@ void AnswerArrived (WebKitUserContentManager*, WebKitJavascriptResult* result, g
 }
 
 // Posts the command object from the page in the dialog and prints the answer it gets.
+// `command` is the command object as RapidJSON wrote it (ASCII), never a text as given.
 void PostFromPage (SessionStep& step, short panel, int page, const std::string& command, double seconds)
 {
     // A page's script posts once the page has loaded; a document still loading would be
@@ -155,8 +156,16 @@ void PostFromPage (SessionStep& step, short panel, int page, const std::string& 
     ++requests;
     const std::string ok = "__ardenoHostAnswered" + std::to_string (requests);
     const std::string bad = "__ardenoHostRefused" + std::to_string (requests);
+    // Everything goes in as one JSON array: the command object and the callbacks' names.
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
+    writer.StartArray ();
+    writer.RawValue (command.data (), command.size (), rapidjson::kObjectType);
+    writer.String (ok.c_str ());
+    writer.String (bad.c_str ());
+    writer.EndArray ();
     std::string script = PostScript;
-    script.replace (script.find ("ARGS"), 4, command + ", \"" + ok + "\", \"" + bad + "\"");
+    script.replace (script.find ("ARGS"), 4, buffer.GetString ());
 
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager (view);
     g_object_ref (manager);     // the view may go with the page
