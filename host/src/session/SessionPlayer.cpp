@@ -137,8 +137,15 @@ public:
     {
         while (next < steps.Size ()) {
             const rapidjson::SizeType i = next++;
-            PlayStep (steps[i], i + 1, file, out, false);
-            // A step played inside a page's loop failed: the page is closed, the session ends.
+            // A step played inside a page's loop failed: the page is closed, the session
+            // ends with that first failure (before any of the menu step's own).
+            try {
+                PlayStep (steps[i], i + 1, file, out, false);
+            } catch (const LoadError&) {
+                if (!failure.empty ())
+                    throw LoadError {failure};
+                throw;
+            }
             if (!failure.empty ())
                 throw LoadError {failure};
             // Between a person's actions the host is idle: its message loop runs the queued tasks.
