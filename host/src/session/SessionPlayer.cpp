@@ -257,6 +257,8 @@ private:
                 Fail (loop, e.message);
             } catch (const std::exception& e) {
                 Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": " + e.what ());
+            } catch (...) {
+                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": the step failed on an unexpected error");
             }
         }
     }
