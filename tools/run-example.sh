@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 BUILD_DIR=build ./tools/build.sh
 mkdir -p out
-./build/ardeno-host examples/house/project.json --session examples/house/session.json --out out/house-result.json
+# The pages open in real windows: on a virtual X server when there is no display.
+./tools/with-display.sh ./build/ardeno-host examples/house/project.json --session examples/house/session.json --out out/house-result.json

@@ -10,7 +10,8 @@ or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a num
 d 1e-6 unless given; a check with "file" looks into that file the session saved instead), files the session saved that must be byte for byte the same ("same_files":
 a list of [name, name] pairs in the scratch folder), the time the run may take ("timeout_seconds", default 600),
 and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
-A run killed by a signal or past its time fails.
+A run killed by a signal or past its time fails. Without a DISPLAY the runner starts itself
+again on one virtual X server (tools/with-display.sh).
 
 Every host run gets ARDENO_UPDATE_HOST and ARDENO_ANALYTICS_HOST pointing at a loopback port
 that refuses connections, unless already set, and no_proxy=*: no run reaches beyond loopback.
@@ -216,6 +217,11 @@ def run_one(folder, host, bundle, peer=None, certs=None):
 
 
 def main():
+    # The pages open real windows: without a display the whole run goes onto one virtual
+    # X server (ctest starts it so already).
+    if not os.environ.get("DISPLAY"):
+        wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "with-display.sh")
+        os.execv(wrapper, [wrapper, sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
     ap = argparse.ArgumentParser()
     ap.add_argument("--host", required=True)
     ap.add_argument("--bundle", required=True)

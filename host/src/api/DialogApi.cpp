@@ -44,9 +44,10 @@ short DGAlert (short alertType, const GS::UniString& title, const GS::UniString&
 short DGPromptAlert (const GS::UniString& title, const GS::UniString& prompt, const GS::UniString& placeholder,
                      const GS::UniString& button, GS::UniString& answer)
 {
-    (void) placeholder;
-    answer = GS::UniString ();
-    return host::Dialogs ().Alert (DG_INFORMATION, title.ToUTF8 (), prompt.ToUTF8 (), std::string (), {button.ToUTF8 ()});
+    std::string typed;
+    const short pressed = host::Dialogs ().Prompt (title.ToUTF8 (), prompt.ToUTF8 (), placeholder.ToUTF8 (), button.ToUTF8 (), typed);
+    answer = GS::UniString::FromUTF8 (typed);
+    return pressed;
 }
 
 void DGSetItemText (short dialID, short item, const GS::UniString& text)

@@ -151,13 +151,29 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
 short DialogDriver::Alert (short type, const std::string& title, const std::string& large, const std::string& small,
                            const std::vector<std::string>& buttons)
 {
-    short answer = 1;
+    AlertAnswer answer;
     if (!alertAnswers.empty ()) {
         answer = alertAnswers.front ();
         alertAnswers.pop_front ();
     }
-    alerts.push_back ({type, title, large, small, buttons, answer, shownCount++});
-    return answer;
+    // Nobody can type into an alert without a field: the step that queued it was wrong.
+    if (answer.hasText && fault.empty ())
+        fault = "the alert \"" + title + "\" has no field to type " + "\"" + answer.text + "\" into";
+    alerts.push_back ({type, title, large, small, buttons, answer.button, shownCount++, false, {}, {}});
+    return answer.button;
+}
+
+short DialogDriver::Prompt (const std::string& title, const std::string& prompt, const std::string& placeholder,
+                            const std::string& button, std::string& typed)
+{
+    AlertAnswer answer;
+    if (!alertAnswers.empty ()) {
+        answer = alertAnswers.front ();
+        alertAnswers.pop_front ();
+    }
+    typed = answer.text;
+    alerts.push_back ({DG_INFORMATION, title, prompt, std::string (), {button}, answer.button, shownCount++, true, placeholder, typed});
+    return answer.button;
 }
 
 short DialogDriver::OpenPalette (int resId, DGDialCallBack handler, DGUserData userData)
@@ -333,7 +349,7 @@ std::string OneLine (const std::string& text)
 
 void PrintAlert (std::ostream& out, const ShownAlert& a)
 {
-    const char* kind = a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
+    const char* kind = a.prompt ? "prompt" : a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
     out << "  alert (" << kind << ") answered " << a.answer << "\n";
     out << "    title: " << OneLine (a.title) << "\n";
     out << "    text: " << OneLine (a.large) << "\n";
@@ -342,6 +358,10 @@ void PrintAlert (std::ostream& out, const ShownAlert& a)
     for (const std::string& b : a.buttons)
         out << " " << OneLine (b);
     out << "\n";
+    if (a.prompt) {
+        out << "    placeholder: " << OneLine (a.placeholder) << "\n";
+        out << "    typed: " << OneLine (a.typed) << "\n";
+    }
 }
 
 } // namespace

@@ -42,6 +42,15 @@ struct ShownAlert {
     std::vector<std::string> buttons;
     short answer;
     size_t shownAs = 0;                     // its place among the dialogs and alerts shown
+    bool prompt = false;                    // a prompt with a text field
+    std::string placeholder, typed;         // a prompt's: shown in the empty field, typed in
+};
+
+// The button the user presses at the next alert, and for a prompt what they type first.
+struct AlertAnswer {
+    short button = 1;
+    bool hasText = false;
+    std::string text;
 };
 
 struct ShownDialog {
@@ -65,17 +74,23 @@ struct Palette {
 class DialogDriver {
 public:
     void QueueDialogAnswer (const DialogAnswer& answer) { dialogAnswers.push_back (answer); }
-    void QueueAlertAnswer (short button) { alertAnswers.push_back (button); }
+    void QueueAlertAnswer (short button) { alertAnswers.push_back ({button, false, {}}); }
+    void QueueAlertAnswer (const AlertAnswer& answer) { alertAnswers.push_back (answer); }
     size_t QueuedAnswers () const { return dialogAnswers.size () + alertAnswers.size (); }
     void Reset ();
 
     // Why the last modal dialog could not be answered as queued, then cleared; empty
     // when it could. The session step that opened the dialog fails with it.
     std::string TakeFault ();
+    // Puts back a fault taken by a step that runs inside another (a page's modal loop).
+    void KeepFault (const std::string& earlier) { if (fault.empty ()) fault = earlier; }
 
     short RunModal (int resId, DGDialCallBack handler, DGUserData userData);
     short Alert (short type, const std::string& title, const std::string& large, const std::string& small,
                  const std::vector<std::string>& buttons);
+    // A prompt with one text field: `typed` gets the queued answer's text (else nothing).
+    short Prompt (const std::string& title, const std::string& prompt, const std::string& placeholder,
+                  const std::string& button, std::string& typed);
 
     // 0 when the resources hold no dialog of that id.
     short OpenPalette (int resId, DGDialCallBack handler, DGUserData userData);
@@ -113,7 +128,7 @@ private:
     const OpenModal* FindModal (short dialId) const;
 
     std::deque<DialogAnswer> dialogAnswers;
-    std::deque<short> alertAnswers;
+    std::deque<AlertAnswer> alertAnswers;
     std::vector<ShownAlert> alerts;
     std::vector<ShownDialog> dialogs;
     std::vector<OpenModal> modalStack;

@@ -245,6 +245,8 @@ bool PanelWindows::Invoke (short id)
     gtk_window_present (GTK_WINDOW (panel->window));
     g_main_loop_run (loop);
     g_main_loop_unref (loop);
+    if (loopListener != nullptr)
+        loopListener->ModalLoopEnded (id);
     panel = Find (id);
     if (panel != nullptr) {
         panel->loop = nullptr;
@@ -256,6 +258,12 @@ bool PanelWindows::Invoke (short id)
         }
     }
     return true;
+}
+
+bool PanelWindows::LoopRunning (short id)
+{
+    Panel* panel = Find (id);
+    return panel != nullptr && panel->loop != nullptr && g_main_loop_is_running (panel->loop);
 }
 
 void PanelWindows::Abort (short id)
@@ -340,6 +348,8 @@ void PanelWindows::OnMapped (short id)
     for (DG::PanelObserver* observer : ObserversOf (id))
         if (StillAttached (id, observer))
             observer->PanelOpened (event);
+    if (loopListener != nullptr && LoopRunning (id))
+        loopListener->ModalLoopStarted (id);
 }
 
 void PanelWindows::OnCloseBox (short id)
@@ -347,6 +357,7 @@ void PanelWindows::OnCloseBox (short id)
     Panel* panel = Find (id);
     if (panel == nullptr)
         return;
+    ++panel->closeBoxPresses;
     bool accepted = true;
     DG::PanelCloseRequestEvent event (panel->owner);
     for (DG::PanelObserver* observer : ObserversOf (id))

@@ -35,13 +35,28 @@ struct Panel {
     bool        freeAfterLoop = false;      // destroyed while its loop ran
     bool        opened = false;             // PanelOpened sent
     bool        eventProcessing = false;    // palettes: observers hear events
+    int         closeBoxPresses = 0;        // close-box events handled
     int         x = -1, y = -1;
     short       iconId = 0;
     GS::Guid    guid;
 };
 
+// Told when a modal dialog's loop runs with its window on screen (after its observers
+// heard PanelOpened), and when that loop has returned: the session player goes on
+// playing inside the loop.
+class ModalLoopListener {
+public:
+    virtual ~ModalLoopListener () = default;
+    virtual void ModalLoopStarted (short id) = 0;
+    virtual void ModalLoopEnded (short id) = 0;
+};
+
 class PanelWindows {
 public:
+    void SetModalLoopListener (ModalLoopListener* listener) { loopListener = listener; }
+    // Whether the dialog's loop runs and nobody has asked it to end.
+    bool LoopRunning (short id);
+
     // 0 with the reason when no window can be made.
     short Create (PanelKind kind, int resId, const GS::Guid* guid, DG::Dialog* owner, std::string& failure);
     // Frees the window now, or when its loop has returned.
@@ -84,6 +99,7 @@ private:
 
     std::map<short, std::unique_ptr<Panel>> panels;
     short lastId = 0;
+    ModalLoopListener* loopListener = nullptr;
 };
 
 PanelWindows& Panels ();

@@ -1,12 +1,17 @@
 #include "session/PageSteps.hpp"
 
 #include <string>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "addon/AddOn.hpp"
 #include "api/Notifier.hpp"
+#include "panels/PanelWindows.hpp"
+#include "session/PageDriver.hpp"
+
+#include <webkit2/webkit2.h>
 
 namespace host {
 
@@ -32,17 +37,186 @@ const char* StatusText (int status)
     }
 }
 
+// An empty text leaves its line at the colon.
+void PrintAnswer (std::ostream& out, int page, const char* status, const std::string& response, const std::string& errorText)
+{
+    auto line = [&out] (const char* label, const std::string& value) {
+        out << "  " << label << ":" << (value.empty () ? "" : " ") << value << "\n";
+    };
+    out << "Page " << page << " answered:\n";
+    line ("status", status);
+    line ("response", response);
+    line ("error", errorText);
+}
+
+// The dialog of the page a step names ("page": its resource id), or of the one page on
+// screen; it must show a web view.
+short PagePanelOf (SessionStep& step, int& resId)
+{
+    resId = step.fields.Integer ("page", 0, 1, 32767);
+    const std::vector<short> open = OpenPagePanels (resId);
+    if (open.empty ())
+        step.Fail (resId != 0 ? "the page " + std::to_string (resId) + " is not open" : std::string ("no page is open"));
+    if (resId == 0 && open.size () > 1) {
+        std::string ids;
+        for (short id : open)
+            ids += (ids.empty () ? "" : ", ") + std::to_string (Panels ().Find (id)->resId);
+        step.Fail ("more than one page is open (" + ids + "); name one with 'page'");
+    }
+    const short panel = open.back ();
+    resId = Panels ().Find (panel)->resId;
+    if (PageViewOf (panel) == nullptr)
+        step.Fail ("the page " + std::to_string (resId) + " shows no web view");
+    return panel;
+}
+
+double TimeoutOf (SessionStep& step, double def)
+{
+    const double seconds = step.fields.Number ("timeout", def);
+    if (!(seconds > 0.0 && seconds <= 3600.0))
+        step.fields.Fail ("timeout", "expected seconds above 0, at most 3600");
+    return seconds;
+}
+
+// The element action of a step, played on the page when the step acts.
+SessionAction DriveStep (SessionStep& step, PageAction action)
+{
+    int resId = 0;
+    const short panel = PagePanelOf (step, resId);
+    action.timeout = TimeoutOf (step, DefaultPageTimeout);
+    return [&step, panel, resId, action] () {
+        std::string error;
+        if (!DrivePage (panel, action, error))
+            step.Fail ("the page " + std::to_string (resId) + ": " + error);
+    };
+}
+
+std::string SelectorOf (SessionStep& step)
+{
+    const std::string selector = step.fields.String ("selector");
+    if (selector.empty ())
+        step.fields.Fail ("selector", "expected a selector");
+    return selector;
+}
+
+// The page's request goes out from the page itself, as its script sends it: two global
+// callbacks of names of their own, then the message to "brxCall". The callbacks hand the
+// answer to a handler of the host's.
+const char* const AnswerHandler = "ardenoHostAnswer";
+constexpr gint64 ClosingAnswerWait = 2000000;   // microseconds
+const char* const PostScript = R"js(
+(function (request, ok, bad) {
+  var answer = function (kind) {
+    return function (text) {
+      delete globalThis[ok];
+      delete globalThis[bad];
+      window.webkit.messageHandlers.ardenoHostAnswer.postMessage (JSON.stringify ({kind: kind, text: String (text)}));
+    };
+  };
+  globalThis[ok] = answer ("success");
+  globalThis[bad] = answer ("failure");
+  window.webkit.messageHandlers.brxCall.postMessage ({request: request, onSuccess: ok, onFailure: bad});
+}).apply (null, ARGS)
+)js";
+
+struct PageAnswer {
+    bool arrived = false;
+    std::string kind, text;
+};
+
+void AnswerArrived (WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto* answer = static_cast<PageAnswer*> (data);
+    char* text = jsc_value_to_string (webkit_javascript_result_get_js_value (result));
+    rapidjson::Document doc;
+    doc.Parse (text != nullptr ? text : "");
+    g_free (text);
+    if (!doc.IsObject () || !doc.HasMember ("kind") || !doc["kind"].IsString () || !doc.HasMember ("text") || !doc["text"].IsString ())
+        return;
+    answer->kind = doc["kind"].GetString ();
+    answer->text.assign (doc["text"].GetString (), doc["text"].GetStringLength ());
+    answer->arrived = true;
+}
+
+// Posts the command object from the page in the dialog and prints the answer it gets.
+// `command` is the command object as RapidJSON wrote it (ASCII), never a text as given.
+void PostFromPage (SessionStep& step, short panel, int page, const std::string& command, double seconds)
+{
+    // A page's script posts once the page has loaded; a document still loading would be
+    // replaced, callbacks and all.
+    PageAction loaded;
+    loaded.kind = PageActionKind::Wait;
+    std::string failure;
+    if (!DrivePage (panel, loaded, failure))
+        step.Fail ("the page " + std::to_string (page) + ": " + failure);
+    WebKitWebView* view = PageViewOf (panel);
+    if (view == nullptr)
+        step.Fail ("the page " + std::to_string (page) + " shows no web view");
+    static unsigned requests = 0;
+    ++requests;
+    const std::string ok = "__ardenoHostAnswered" + std::to_string (requests);
+    const std::string bad = "__ardenoHostRefused" + std::to_string (requests);
+    // Everything goes in as one JSON array: the command object and the callbacks' names.
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
+    writer.StartArray ();
+    writer.RawValue (command.data (), command.size (), rapidjson::kObjectType);
+    writer.String (ok.c_str ());
+    writer.String (bad.c_str ());
+    writer.EndArray ();
+    std::string script = PostScript;
+    script.replace (script.find ("ARGS"), 4, buffer.GetString ());
+
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager (view);
+    g_object_ref (manager);     // the view may go with the page
+    PageAnswer answer;
+    webkit_user_content_manager_register_script_message_handler (manager, AnswerHandler);
+    const gulong handler = g_signal_connect (manager, (std::string ("script-message-received::") + AnswerHandler).c_str (),
+                                             G_CALLBACK (AnswerArrived), &answer);
+    std::string value, error;
+    bool posted = RunPageScript (panel, script, nullptr, DefaultPageTimeout, value, error);
+    bool closed = false;
+    bool inTime = true;
+    // A modal page whose loop was ended by the request gets a moment for its answer.
+    gint64 endedAt = 0;
+    if (posted)
+        inTime = IterateUntil ([&] () {
+            const Panel* p = Panels ().Find (panel);
+            if (endedAt == 0 && p != nullptr && p->kind == PanelKind::Modal && !Panels ().LoopRunning (panel))
+                endedAt = g_get_monotonic_time ();
+            closed = PageViewOf (panel) != view || !Panels ().IsVisible (panel) ||
+                     (endedAt != 0 && g_get_monotonic_time () - endedAt > ClosingAnswerWait);
+            return answer.arrived || closed;
+        }, seconds);
+    g_signal_handler_disconnect (manager, handler);
+    webkit_user_content_manager_unregister_script_message_handler (manager, AnswerHandler);
+    g_object_unref (manager);
+    if (!posted)
+        step.Fail ("the page " + std::to_string (page) + " could not post the request: " + error);
+    if (answer.arrived) {
+        const bool success = answer.kind == "success";
+        PrintAnswer (step.out, page, success ? "Success" : "Failed", success ? answer.text : std::string (),
+                     success ? std::string () : answer.text);
+    } else if (closed) {
+        step.out << "Page " << page << " closed before its answer reached it\n";
+    } else if (!inTime) {
+        step.Fail ("the page " + std::to_string (page) + " got no answer within " + std::to_string (static_cast<int> (seconds)) + " s");
+    }
+}
+
 } // namespace
 
 // A page sends one command: the object the page puts in the "request" member of its
-// message, or a text taken as it stands. The add-on's developer entry reads it as the
-// page controller does and runs it; the host prints the answer.
+// message, or a text taken as it stands. With the page's web view on screen the page
+// itself posts it; without one the add-on's developer entry reads it as the page
+// controller does and runs it. Either way the host prints the answer.
 SessionAction PageRequestStep (SessionStep& step)
 {
     const Int32 page = step.fields.Integer ("page", 1, 32767);
     if (page != TilePageDialog && page != AccessoryPageDialog)
         step.fields.Fail ("page", "expected 32602 (the tile page) or 32603 (the accessory page)");
     const JsonValue& request = step.fields.Need ("request");
+    const double seconds = TimeoutOf (step, 60.0);
     std::string text;
     if (request.IsString ()) {
         text.assign (request.GetString (), request.GetStringLength ());
@@ -54,6 +228,20 @@ SessionAction PageRequestStep (SessionStep& step)
     } else {
         step.fields.Fail ("request", "expected the command object or a text");
     }
+    const std::vector<short> open = OpenPagePanels (page);
+    if (!open.empty () && PageViewOf (open.back ()) != nullptr) {
+        // A page posts objects only: a text must read as one.
+        rapidjson::Document command;
+        command.Parse (text.c_str (), text.size ());
+        if (command.HasParseError () || !command.IsObject ())
+            step.fields.Fail ("request", "a page can only post a command object; this text is none");
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
+        command.Accept (writer);
+        const std::string object (buffer.GetString (), buffer.GetSize ());
+        const short panel = open.back ();
+        return [&step, panel, page, object, seconds] () { PostFromPage (step, panel, page, object, seconds); };
+    }
     auto isOpen = reinterpret_cast<PageOpenProc> (TheAddOn ().Symbol ("ArdenoDebug_PageOpen"));
     auto run = reinterpret_cast<PageRequestProc> (TheAddOn ().Symbol ("ArdenoDebug_PageRequest"));
     if (isOpen == nullptr || run == nullptr)
@@ -61,21 +249,142 @@ SessionAction PageRequestStep (SessionStep& step)
     if (!isOpen (static_cast<short> (page)))
         step.Fail ("the page " + std::to_string (page) + " is not open");
     return [&step, page, text, run] () {
+        struct Context { std::ostream* out; int page; };
         auto answer = [] (int status, const char* response, const char* errorText, void* context) {
-            std::ostream& out = *static_cast<std::ostream*> (context);
-            // An empty text leaves its line at the colon.
-            auto line = [&out] (const char* label, const char* value) {
-                out << "  " << label << ":" << (*value != '\0' ? " " : "") << value << "\n";
-            };
-            line ("status", StatusText (status));
-            line ("response", response);
-            line ("error", errorText);
+            const Context& c = *static_cast<Context*> (context);
+            PrintAnswer (*c.out, c.page, StatusText (status), response, errorText);
         };
-        step.out << "Page " << page << " answered:\n";
+        Context context {&step.out, page};
         AddOnCall call;
-        if (!run (static_cast<short> (page), text.data (), text.size (), answer, &step.out))
+        if (!run (static_cast<short> (page), text.data (), text.size (), answer, &context))
             step.Fail ("the page " + std::to_string (page) + " is not open");
     };
+}
+
+SessionAction PageWaitStep (SessionStep& step)
+{
+    PageAction action;
+    action.kind = PageActionKind::Wait;
+    if (const JsonValue* v = step.fields.Find ("selector")) {
+        action.hasSelector = true;
+        action.selector = step.fields.StringOf (*v, "selector");
+        if (action.selector.empty ())
+            step.fields.Fail ("selector", "expected a selector");
+    }
+    if (const JsonValue* v = step.fields.Find ("text")) {
+        action.hasText = true;
+        action.text = step.fields.StringOf (*v, "text");
+    }
+    if (!action.hasSelector && !action.hasText)
+        step.Fail ("expected 'text' or 'selector' (or both)");
+    return DriveStep (step, action);
+}
+
+SessionAction PageClickStep (SessionStep& step)
+{
+    PageAction action;
+    action.kind = PageActionKind::Click;
+    action.hasSelector = true;
+    action.selector = SelectorOf (step);
+    return DriveStep (step, action);
+}
+
+SessionAction PageTypeStep (SessionStep& step)
+{
+    PageAction action;
+    action.kind = PageActionKind::Type;
+    action.hasSelector = true;
+    action.selector = SelectorOf (step);
+    action.hasText = true;
+    action.text = step.fields.String ("text");
+    return DriveStep (step, action);
+}
+
+SessionAction PageChooseStep (SessionStep& step)
+{
+    PageAction action;
+    action.kind = PageActionKind::Choose;
+    action.hasSelector = true;
+    action.selector = SelectorOf (step);
+    const bool byValue = step.fields.Has ("value");
+    if (byValue == step.fields.Has ("label"))
+        step.Fail ("expected either 'value' or 'label' of the option");
+    action.byLabel = !byValue;
+    action.option = step.fields.String (byValue ? "value" : "label");
+    return DriveStep (step, action);
+}
+
+SessionAction PageTickStep (SessionStep& step)
+{
+    PageAction action;
+    action.kind = PageActionKind::Tick;
+    action.hasSelector = true;
+    action.selector = SelectorOf (step);
+    action.on = step.fields.Bool ("on", true);
+    return DriveStep (step, action);
+}
+
+// A picture of the page as the window shows it, once the page has loaded.
+SessionAction PageShotStep (SessionStep& step)
+{
+    const std::string path = step.fields.String ("file");
+    if (path.empty ())
+        step.fields.Fail ("file", "expected a path");
+    int resId = 0;
+    const short panel = PagePanelOf (step, resId);
+    const double seconds = TimeoutOf (step, DefaultPageTimeout);
+    return [&step, panel, resId, path, seconds] () {
+        PageAction loaded;
+        loaded.kind = PageActionKind::Wait;
+        loaded.hasSelector = true;
+        loaded.selector = "body";
+        loaded.timeout = seconds;
+        std::string error;
+        if (!DrivePage (panel, loaded, error) || !SavePageShot (panel, path, seconds, error))
+            step.Fail ("the page " + std::to_string (resId) + ": " + error);
+    };
+}
+
+// The close box of the page's window. The step ends once the page has heard of it (a
+// modal page then ends its loop, unless it refuses).
+SessionAction PageCloseStep (SessionStep& step)
+{
+    int resId = 0;
+    const short panel = PagePanelOf (step, resId);
+    return [&step, panel, resId] () {
+        const int pressed = Panels ().Find (panel)->closeBoxPresses;
+        if (!Panels ().PressCloseBox (panel))
+            step.Fail ("the page " + std::to_string (resId) + " is not on screen");
+        const bool heard = IterateUntil ([panel, pressed] () {
+            const Panel* p = Panels ().Find (panel);
+            return p == nullptr || p->closeBoxPresses != pressed;
+        }, DefaultPageTimeout);
+        if (!heard)
+            step.Fail ("the page " + std::to_string (resId) + " did not take the close box");
+    };
+}
+
+// Every dialog window of the host, and what its view shows.
+void PrintPages (std::ostream& out)
+{
+    out << "Pages:\n";
+    for (short id : Panels ().Ids ()) {
+        const Panel* panel = Panels ().Find (id);
+        WebKitWebView* view = PageViewOf (id);
+        const char* uri = view != nullptr ? webkit_web_view_get_uri (view) : nullptr;
+        const char* state = view == nullptr ? "no view"
+                          : webkit_web_view_is_loading (view) || uri == nullptr ? "loading" : "loaded";
+        out << "  " << panel->resId << "  " << (panel->kind == PanelKind::Modal ? "modal" : "palette") << "  "
+            << (Panels ().IsVisible (id) ? "visible" : "hidden") << "  " << state << "  "
+            << QuotedLine (panel->title);
+        if (uri != nullptr)
+            out << "  " << uri;
+        out << "\n";
+    }
+    typedef int (*LiveViewsProc) ();
+    if (auto live = reinterpret_cast<LiveViewsProc> (TheAddOn ().Symbol ("ArdenoDebug_LiveViews")))
+        out << "  web views: " << live () << "\n";
+    out << "  windows: " << Panels ().OpenWindowCount () << "\n";
 }
 
 } // namespace host

@@ -1,4 +1,6 @@
-// Session steps that stand in for the pages of the add-on until they run in real dialogs.
+// Session steps at the add-on's pages: a person waits for a page, clicks, types, chooses
+// and ticks in it, takes its picture and closes it; the developer step pageRequest; and
+// what "print pages" shows.
 #pragma once
 
 #include "session/SessionPlayer.hpp"
@@ -6,5 +8,14 @@
 namespace host {
 
 SessionAction PageRequestStep (SessionStep& step);
+SessionAction PageWaitStep (SessionStep& step);
+SessionAction PageClickStep (SessionStep& step);
+SessionAction PageTypeStep (SessionStep& step);
+SessionAction PageChooseStep (SessionStep& step);
+SessionAction PageTickStep (SessionStep& step);
+SessionAction PageShotStep (SessionStep& step);
+SessionAction PageCloseStep (SessionStep& step);
+
+void PrintPages (std::ostream& out);
 
 } // namespace host

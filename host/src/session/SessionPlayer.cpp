@@ -2,6 +2,8 @@
 #include "files/InputFile.hpp"
 
 #include <fstream>
+#include <iterator>
+#include <list>
 #include <sstream>
 
 #include <rapidjson/error/en.h>
@@ -10,6 +12,11 @@
 #include "MessageLoopExecutor.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
+#include "panels/PanelWindows.hpp"
+#include "session/PageDriver.hpp"
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
 
 namespace host {
 
@@ -51,11 +58,29 @@ std::string StepNames ()
     return names;
 }
 
-void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std::ostream& out)
+std::string RecordOf (const JsonValue& raw, size_t number)
 {
     std::string record = "step " + std::to_string (number);
     if (raw.IsObject () && raw.HasMember ("do") && raw["do"].IsString ())
         record += std::string (" (") + raw["do"].GetString () + ")";
+    return record;
+}
+
+const SessionStepEntry* EntryOf (const JsonValue& raw)
+{
+    if (!raw.IsObject () || !raw.HasMember ("do") || !raw["do"].IsString ())
+        return nullptr;
+    for (const SessionStepEntry& entry : SessionSteps ())
+        if (raw["do"].GetString () == std::string (entry.name))
+            return &entry;
+    return nullptr;
+}
+
+// nested: the step runs inside another (in a page's modal loop, inside the menu command
+// that opened the page); the fault of a dialog answer belongs to the outer step.
+void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std::ostream& out, bool nested)
+{
+    const std::string record = RecordOf (raw, number);
     Fields fields (raw, file, record);
     std::string name = fields.String ("do");
     for (const SessionStepEntry& entry : SessionSteps ()) {
@@ -66,7 +91,13 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
             AddOnCall call;
             SessionAction act = entry.run (step);
             fields.Done ();
-            Dialogs ().TakeFault ();
+            // Not nested: a fault an earlier step left is none of this one's.
+            const std::string outerFault = Dialogs ().TakeFault ();
+            struct KeepOuter {
+                bool nested;
+                const std::string& fault;
+                ~KeepOuter () { if (nested) Dialogs ().KeepFault (fault); }
+            } keep {nested, outerFault};
             act ();
             // A queued dialog answer that could not be played fails the step that opened the dialog.
             const std::string dialogFault = Dialogs ().TakeFault ();
@@ -77,6 +108,180 @@ void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std
     }
     fields.Fail ("do", "unknown step '" + name + "' (" + StepNames () + ")");
 }
+
+// A person waits this long for a modal page to close before a step that needs it closed.
+constexpr guint PageCloseWaitMs = 10000;
+// A page that refuses its close box after a failed step is ended after this.
+constexpr guint RefusedCloseMs = 2000;
+// What a page's loading set off has this long to be handled before the first step.
+constexpr double PageSettleSeconds = 0.5;
+
+// One run of a session. Steps after a menu command that opens a modal page are played
+// inside the page's loop (from an idle callback), as far as a person can take them there;
+// the rest follow once the page has closed and the command has returned.
+class SessionRun : public ModalLoopListener {
+public:
+    SessionRun (const JsonValue& steps, const std::string& file, std::ostream& out)
+        : steps (steps), file (file), out (out)
+    {
+        Panels ().SetModalLoopListener (this);
+    }
+    ~SessionRun () override
+    {
+        Panels ().SetModalLoopListener (nullptr);
+        for (const Loop& loop : loops)
+            RemoveSources (loop);
+    }
+
+    void Play ()
+    {
+        while (next < steps.Size ()) {
+            const rapidjson::SizeType i = next++;
+            // A step played inside a page's loop failed: the page is closed, the session
+            // ends with that first failure (before any of the menu step's own).
+            try {
+                PlayStep (steps[i], i + 1, file, out, false);
+            } catch (const LoadError&) {
+                if (!failure.empty ())
+                    throw LoadError {failure};
+                throw;
+            }
+            if (!failure.empty ())
+                throw LoadError {failure};
+            // Between a person's actions the host is idle: its message loop runs the queued tasks.
+            GS::MessageLoopExecutor::RunPending ();
+        }
+    }
+
+    void ModalLoopStarted (short id) override
+    {
+        loops.emplace_back ();
+        Loop& loop = loops.back ();
+        loop.run = this;
+        loop.id = id;
+        loop.idle = g_idle_add (PlayInLoop, &loop);
+    }
+
+    void ModalLoopEnded (short id) override
+    {
+        for (auto it = loops.rbegin (); it != loops.rend (); ++it) {
+            if (it->id == id) {
+                RemoveSources (*it);
+                loops.erase (std::next (it).base ());
+                return;
+            }
+        }
+    }
+
+private:
+    // A modal loop the session plays in; its callbacks get it as their data (a list keeps
+    // it in place while loops nest).
+    struct Loop {
+        SessionRun* run = nullptr;
+        short id = 0;
+        guint idle = 0;         // plays the next steps
+        guint waiting = 0;      // a step waits for the page to close
+        guint ending = 0;       // the page refused its close box after a failure
+        bool settled = false;   // its page has loaded (or failed to)
+    };
+
+    static void RemoveSources (const Loop& loop)
+    {
+        for (guint source : {loop.idle, loop.waiting, loop.ending})
+            if (source != 0)
+                g_source_remove (source);
+    }
+
+    static gboolean PlayInLoop (gpointer data)
+    {
+        auto* loop = static_cast<Loop*> (data);
+        loop->idle = 0;
+        loop->run->PlayInside (*loop);
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean WaitedTooLong (gpointer data)
+    {
+        auto* loop = static_cast<Loop*> (data);
+        loop->waiting = 0;
+        SessionRun* run = loop->run;
+        const rapidjson::SizeType i = run->next;
+        const Panel* panel = Panels ().Find (loop->id);
+        run->Fail (*loop, run->file + ": " + RecordOf (run->steps[i], i + 1) + ": the page " +
+                              std::to_string (panel != nullptr ? panel->resId : 0) + " is still open after " +
+                              std::to_string (PageCloseWaitMs / 1000) + " s, and the step cannot be taken while it is open");
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean EndRefusingPage (gpointer data)
+    {
+        auto* loop = static_cast<Loop*> (data);
+        loop->ending = 0;
+        Panels ().Abort (loop->id);
+        return G_SOURCE_REMOVE;
+    }
+
+    // Plays steps while the page's loop runs. Nothing may leave through the loop: a
+    // failure is kept and thrown once the menu command has returned.
+    void PlayInside (Loop& loop)
+    {
+        if (!loop.settled) {
+            // A person sees the page before acting: its loading ends (or fails, and the
+            // page may close) before the first step.
+            loop.settled = true;
+            IterateUntil ([&loop] () {
+                WebKitWebView* view = PageViewOf (loop.id);
+                return !Panels ().LoopRunning (loop.id) || view == nullptr ||
+                       (!webkit_web_view_is_loading (view) && webkit_web_view_get_uri (view) != nullptr);
+            }, DefaultPageTimeout);
+            IterateUntil ([] () { return !g_main_context_pending (nullptr); }, PageSettleSeconds);
+        }
+        while (failure.empty () && Panels ().LoopRunning (loop.id)) {
+            const int resId = Panels ().Find (loop.id)->resId;
+            if (next >= steps.Size ()) {
+                Fail (loop, file + ": the session ended with the page " + std::to_string (resId) +
+                                " open; it was closed by its close box");
+                return;
+            }
+            const SessionStepEntry* entry = EntryOf (steps[next]);
+            if (entry != nullptr && !entry->atModalPage) {
+                // A person waits for the page to close; the step then follows the menu command.
+                loop.waiting = g_timeout_add (PageCloseWaitMs, WaitedTooLong, &loop);
+                return;
+            }
+            const rapidjson::SizeType i = next++;
+            try {
+                PlayStep (steps[i], i + 1, file, out, true);
+                GS::MessageLoopExecutor::RunPending ();
+            } catch (const LoadError& e) {
+                Fail (loop, e.message);
+            } catch (const std::exception& e) {
+                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": " + e.what ());
+            } catch (...) {
+                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": the step failed on an unexpected error");
+            }
+        }
+    }
+
+    // Keeps the failure and closes the page by its close box; a page that refuses is ended.
+    void Fail (Loop& loop, const std::string& message)
+    {
+        if (failure.empty ())
+            failure = message;
+        if (!Panels ().LoopRunning (loop.id))
+            return;
+        Panels ().PressCloseBox (loop.id);
+        if (loop.ending == 0)
+            loop.ending = g_timeout_add (RefusedCloseMs, EndRefusingPage, &loop);
+    }
+
+    const JsonValue& steps;
+    const std::string& file;
+    std::ostream& out;
+    rapidjson::SizeType next = 0;
+    std::list<Loop> loops;
+    std::string failure;
+};
 
 } // namespace
 
@@ -92,11 +297,7 @@ bool PlaySessionText (const std::string& text, const std::string& fileName, std:
             top.Fail ("format", "expected \"ardeno-session\"");
         const JsonValue& steps = top.ArrayOf ("steps");
         top.Done ();
-        for (rapidjson::SizeType i = 0; i < steps.Size (); ++i) {
-            PlayStep (steps[i], i + 1, fileName, out);
-            // Between a person's actions the host is idle: its message loop runs the queued tasks.
-            GS::MessageLoopExecutor::RunPending ();
-        }
+        SessionRun (steps, fileName, out).Play ();
         // A palette still open when the session ends closes as the project closes: with
         // item 0, before anything is printed or written.
         AddOnCall call;

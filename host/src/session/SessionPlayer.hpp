@@ -45,6 +45,9 @@ typedef SessionAction (*SessionStepFunction) (SessionStep& step);
 struct SessionStepEntry {
     const char* name;           // the step's "do"
     SessionStepFunction run;
+    // Whether a person can take the step while a modal page is open: the session then
+    // plays it inside the page's loop. Any other step waits for the page to close.
+    bool atModalPage = false;
 };
 
 // The table of steps.

@@ -14,6 +14,7 @@
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/PageSteps.hpp"
 
 namespace host {
 
@@ -117,12 +118,15 @@ void PrintAlerts (std::ostream& out)
 {
     out << "Alerts:\n";
     for (const ShownAlert& a : Dialogs ().Alerts ()) {
-        const char* kind = a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
+        const char* kind = a.prompt ? "prompt" : a.type == DG_ERROR ? "error" : a.type == DG_WARNING ? "warning" : "information";
         const size_t start = std::min (a.large.find_first_not_of ('\n'), a.large.size ());
         std::string shown;
         for (char c : a.large.substr (start))
             shown += c == '\n' ? std::string ("\\n") : std::string (1, c);
-        out << "  " << kind << ": " << shown << "\n";
+        out << "  " << kind << ": " << shown;
+        if (a.prompt)
+            out << "  typed \"" << a.typed << "\"";
+        out << "\n";
     }
 }
 
@@ -184,6 +188,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"alerts", PrintAlerts},
         {"browser", PrintBrowser},
         {"processWindow", PrintProcessWindow},
+        {"pages", PrintPages},
     };
     return prints;
 }

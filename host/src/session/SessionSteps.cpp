@@ -219,8 +219,13 @@ SessionAction CancelProcess (SessionStep&)
 
 SessionAction AnswerAlert (SessionStep& step)
 {
-    short button = static_cast<short> (step.fields.Integer ("button", 1, 10));
-    return [button] () { Dialogs ().QueueAlertAnswer (button); };
+    AlertAnswer answer;
+    answer.button = static_cast<short> (step.fields.Integer ("button", 1, 1, 10));
+    if (const JsonValue* text = step.fields.Find ("text")) {
+        answer.hasText = true;
+        answer.text = step.fields.StringOf (*text, "text");
+    }
+    return [answer] () { Dialogs ().QueueAlertAnswer (answer); };
 }
 
 SessionAction ClickPalette (SessionStep& step)
@@ -585,8 +590,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
     static const std::vector<SessionStepEntry> steps = {
         {"select", Select},
         {"menu", Menu},
-        {"answerDialog", AnswerDialog},
-        {"answerAlert", AnswerAlert},
+        {"answerDialog", AnswerDialog, true},
+        {"answerAlert", AnswerAlert, true},
         {"clickPalette", ClickPalette},
         {"closePalette", ClosePaletteStep},
         {"editReviewEdge", EditReviewEdgeStep},
@@ -601,8 +606,8 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"printParameters", PrintParameters},
         {"undo", Undo},
         {"redo", Redo},
-        {"clickPoints", ClickPoints},
-        {"cancelProcess", CancelProcess},
+        {"clickPoints", ClickPoints, true},
+        {"cancelProcess", CancelProcess, true},
         {"save", Save},
         {"classifyEdges", ClassifyEdges},
         {"moveObject", MoveObjectStep},
@@ -612,10 +617,17 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
         {"printUnits", PrintUnitsStep},
-        {"pageRequest", PageRequestStep},
+        {"pageRequest", PageRequestStep, true},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
-        {"print", Print},
+        {"pageWait", PageWaitStep, true},
+        {"pageClick", PageClickStep, true},
+        {"pageType", PageTypeStep, true},
+        {"pageChoose", PageChooseStep, true},
+        {"pageTick", PageTickStep, true},
+        {"pageShot", PageShotStep, true},
+        {"pageClose", PageCloseStep, true},
+        {"print", Print, true},
     };
     return steps;
 }
