@@ -16,8 +16,11 @@ int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std
 } // namespace vemrox
 
 // Whether the page of that dialog resource (32602 the tile page, 32603 the accessory page)
-// is open.
+// is open: its dialog exists, or a headless page (ARDENO_PAGES_HEADLESS) was shown.
 extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_PageOpen (short dialogId);
+
+// Web views alive in the add-on (0 once every page is closed).
+extern "C" __attribute__ ((visibility ("default"))) int ArdenoDebug_LiveViews ();
 
 // Runs one command text of the open page of that dialog resource, as its requests run
 // inside the command that opened it, and hands over the status, the response and the
