@@ -67,7 +67,6 @@ GSErrCode BrowserController::Show (const GS::UniString& pageUrl)
     modalDialog.reset ();
     url = pageUrl;
     failure.clear ();
-    connected = false;
     if (HeadlessPages ()) {
         headlessOpen = true;
         return NoError;
@@ -79,8 +78,6 @@ GSErrCode BrowserController::Show (const GS::UniString& pageUrl)
     dialog->ShowDlg ();
     if (options.IsModal ()) {
         // The loop has returned: the page goes, and its dialog with it, outside the loop.
-        if (!connected && failure.empty ())
-            failure = "the dialog did not open";
         Close ();
         modalDialog.reset ();
     } else {
@@ -165,7 +162,6 @@ BrowserDlgBase* BrowserController::ConnectDlg ()
     BrowserDlgBase* dialog = GetBrowserDialog ();
     if (dialog == nullptr)
         return nullptr;
-    connected = true;
     wrapper.LoadUrl (dialog->GetAcWindow (), options.GetDlgGuid ().ToUniString (), url);
     if (options.IsModeless ()) {
         BrowserObservers::Init ();

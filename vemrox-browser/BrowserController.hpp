@@ -72,7 +72,6 @@ private:
     std::string failure;
     // The modal dialog of the last Show; freed once its loop has returned.
     std::unique_ptr<DG::ModalDialog> modalDialog;
-    bool connected = false;
     bool headlessOpen = false;
 };
 

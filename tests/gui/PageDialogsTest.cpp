@@ -101,11 +101,11 @@ TEST_F (PageDialogsTest, ModalShowRunsAFreshDialogEachTimeAndFreesItAfterTheLoop
         std::function<void ()> close;
     };
     const Case cases[] = {
-        {"closed by the instance", "file:///first.html", [&page] { page.Close (); }},
-        {"closed by the page's own close request", "file:///second.html",
+        {"closed by the instance", "about:blank#first", [&page] { page.Close (); }},
+        {"closed by the page's own close request", "about:blank#second",
          [&guid] { EXPECT_EQ (vemrox::BrowserController::HiJackedMac (guid.ToString ().c_str (),
                                                                         R"({"request":"close","id":"1","param":"{}"})"), ""); }},
-        {"closed by the close box", "file:///third.html",
+        {"closed by the close box", "about:blank#third",
          [&page] { host::Panels ().PressCloseBox (page.GetController ()->GetBrowserDialog ()->GetDialog ()->GetId ()); }},
     };
     std::vector<short> dialogIds;
@@ -140,6 +140,23 @@ TEST_F (PageDialogsTest, ModalShowRunsAFreshDialogEachTimeAndFreesItAfterTheLoop
     ASSERT_EQ (dialogIds.size (), 3u);
     EXPECT_NE (dialogIds[0], dialogIds[1]);
     EXPECT_NE (dialogIds[1], dialogIds[2]);
+}
+
+TEST_F (PageDialogsTest, APageThatDoesNotLoadClosesAndSaysWhy)
+{
+    Browser& page = NewPage (BrowserDialogType::Modal, PageDialog);
+    bool timedOut = false;
+    bool leftOpen = false;
+    const GSErrCode result = ShowModal (page, "file:///no/such/folder/page.html", [&] (vemrox::BrowserDlgBase&) {
+        // Nothing closes the page here: only its failed load may end the loop.
+        leftOpen = true;
+    }, timedOut);
+    EXPECT_TRUE (leftOpen);
+    EXPECT_EQ (result, APIERR_GENERAL);
+    EXPECT_FALSE (page.GetController ()->GetFailure ().empty ());
+    EXPECT_FALSE (Browser::IsPageOpen (GuidOf (page)));
+    EXPECT_EQ (host::Panels ().OpenWindowCount (), 0);
+    EXPECT_TRUE (RunUntil ([] { return vemrox::BrowserWrapper::LiveViewCount () == 0; })) << "the view outlived its page";
 }
 
 TEST_F (PageDialogsTest, HideAndCloseBeforeShowDoNothing)
@@ -182,7 +199,7 @@ TEST_F (PageDialogsTest, AShowThatMakesNoDialogFailsWithItsReason)
 TEST_F (PageDialogsTest, PaletteControlMessagesActOnTheirPage)
 {
     Browser& page = NewPage (BrowserDialogType::Palette, PaletteDialog);
-    ASSERT_EQ (page.Show ("file:///palette.html"), NoError) << page.GetController ()->GetFailure ();
+    ASSERT_EQ (page.Show ("about:blank"), NoError) << page.GetController ()->GetFailure ();
     const Int32 refId = BrowserDlgModelessBase::DialogRefId (GuidOf (page));
     ASSERT_NE (refId, 0);
     ASSERT_NE (host::Modeless ().Find (refId), nullptr) << "the palette is not registered with the host";
@@ -240,8 +257,8 @@ TEST_F (PageDialogsTest, HideBeginAndEndRememberEachPaletteOnItsOwn)
 {
     Browser& first = NewPage (BrowserDialogType::Palette, PaletteDialog);
     Browser& second = NewPage (BrowserDialogType::Modeless, PaletteDialog);
-    ASSERT_EQ (first.Show ("file:///a.html"), NoError);
-    ASSERT_EQ (second.Show ("file:///b.html"), NoError);
+    ASSERT_EQ (first.Show ("about:blank"), NoError);
+    ASSERT_EQ (second.Show ("about:blank"), NoError);
     const Int32 firstId = BrowserDlgModelessBase::DialogRefId (GuidOf (first));
     const Int32 secondId = BrowserDlgModelessBase::DialogRefId (GuidOf (second));
     auto visible = [] (Browser& page) {
@@ -263,8 +280,8 @@ TEST_F (PageDialogsTest, ACollidingReferenceIdGoesToThePageRegisteredLater)
     EXPECT_EQ (BrowserDlgModelessBase::DialogRefId (GS::Guid::Generate ()), 0) << "a GUID never registered";
     Browser& tiles = NewPage (BrowserDialogType::Palette, PaletteDialog, vemrox::roofTilingGuid);
     Browser& later = NewPage (BrowserDialogType::Palette, PaletteDialog, collider);
-    ASSERT_EQ (tiles.Show ("file:///tiles.html"), NoError);
-    ASSERT_EQ (later.Show ("file:///later.html"), NoError);
+    ASSERT_EQ (tiles.Show ("about:blank"), NoError);
+    ASSERT_EQ (later.Show ("about:blank"), NoError);
     EXPECT_EQ (BrowserDlgModelessBase::DialogRefId (vemrox::roofTilingGuid), 1922531539);
     EXPECT_EQ (BrowserDlgModelessBase::DialogRefId (collider), 1922531539);
     struct Case {
@@ -293,10 +310,10 @@ TEST_F (PageDialogsTest, CloseAllInsideAModalLoopClosesEveryPageInRegistryLockOr
 {
     Browser& palette = NewPage (BrowserDialogType::Palette, PaletteDialog);
     Browser& modal = NewPage (BrowserDialogType::Modal, PageDialog);
-    ASSERT_EQ (palette.Show ("file:///palette.html"), NoError);
+    ASSERT_EQ (palette.Show ("about:blank"), NoError);
     bool threw = false;
     bool timedOut = false;
-    const GSErrCode result = ShowModal (modal, "file:///modal.html", [&] (vemrox::BrowserDlgBase&) {
+    const GSErrCode result = ShowModal (modal, "about:blank", [&] (vemrox::BrowserDlgBase&) {
         EXPECT_EQ (host::Panels ().OpenWindowCount (), 2);
         try {
             Browser::CloseAll ();
@@ -314,7 +331,7 @@ TEST_F (PageDialogsTest, CloseAllInsideAModalLoopClosesEveryPageInRegistryLockOr
     EXPECT_TRUE (Browser::HasInstance (GuidOf (modal)));
     EXPECT_EQ (host::Panels ().OpenWindowCount (), 0);
     // Closed pages show again.
-    ASSERT_EQ (palette.Show ("file:///palette.html"), NoError);
+    ASSERT_EQ (palette.Show ("about:blank"), NoError);
     EXPECT_TRUE (Browser::IsPageOpen (GuidOf (palette)));
 }
 
