@@ -123,9 +123,12 @@ struct WebViewSignals {
             return FALSE;
         WebKitURIResponse* response = webkit_response_policy_decision_get_response (answer);
         const guint status = response != nullptr ? webkit_uri_response_get_status_code (response) : 0;
-        if (status >= 400)
-            static_cast<WebViewController*> (data)->ReportFailure (PageAlerts::HttpStatusText (static_cast<int> (status)));
-        return FALSE;
+        if (status < 400)
+            return FALSE;
+        // The server's error page does not run: it is not the page asked for.
+        webkit_policy_decision_ignore (decision);
+        static_cast<WebViewController*> (data)->ReportFailure (PageAlerts::HttpStatusText (static_cast<int> (status)));
+        return TRUE;
     }
 
     static gboolean LoadFailed (WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
@@ -160,6 +163,14 @@ struct WebViewSignals {
 WebViewController::WebViewController (WebKitWebView* view, const std::string& dlgGuid)
     : view (view), dlgGuid (dlgGuid)
 {
+    ++liveViews;
+}
+
+// Runs when the view is finalized (a weak reference would already tell when it is
+// disposed, which a window's destruction does while references are still held).
+WebViewController::~WebViewController ()
+{
+    --liveViews;
 }
 
 WebViewController* WebViewController::Create (const std::string& dlgGuid)
@@ -178,8 +189,6 @@ WebViewController* WebViewController::Create (const std::string& dlgGuid)
     WebViewController* self = new WebViewController (view, dlgGuid);
     g_object_set_data_full (G_OBJECT (view), ControllerKey, self,
                             [] (gpointer controller) { delete static_cast<WebViewController*> (controller); });
-    ++liveViews;
-    g_object_weak_ref (G_OBJECT (view), [] (gpointer, GObject*) { --liveViews; }, nullptr);
 
     // Connected before the name is registered, so no message is missed; the handler goes
     // with the view.

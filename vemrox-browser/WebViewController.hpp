@@ -31,7 +31,7 @@ public:
     static WebViewController* Create (const std::string& dlgGuid);
     // The controller of a view made by Create, or null.
     static WebViewController* Of (WebKitWebView* view);
-    // Views made by Create and not yet finalized.
+    // Views made by Create and not yet finalized (a disposed view still held counts).
     static int LiveViewCount ();
 
     WebKitWebView* GetView () const { return view; }
@@ -60,7 +60,10 @@ public:
     bool IsRequestRunning () const { return requestRunning; }
 
 private:
-    explicit WebViewController (WebKitWebView* view, const std::string& dlgGuid);
+    WebViewController (WebKitWebView* view, const std::string& dlgGuid);
+    ~WebViewController ();
+    WebViewController (const WebViewController&) = delete;
+    WebViewController& operator= (const WebViewController&) = delete;
 
     // The view's signal handlers.
     friend struct WebViewSignals;
