@@ -13,6 +13,7 @@
 #include "panels/PanelWindows.hpp"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,12 +83,28 @@ GSErrCode ShowModal (Browser& page, const GS::UniString& url, std::function<void
     return result;
 }
 
+// The web view inside a widget tree, or null.
+WebKitWebView* FindView (GtkWidget* widget)
+{
+    if (WEBKIT_IS_WEB_VIEW (widget))
+        return WEBKIT_WEB_VIEW (widget);
+    if (!GTK_IS_CONTAINER (widget))
+        return nullptr;
+    WebKitWebView* found = nullptr;
+    GList* children = gtk_container_get_children (GTK_CONTAINER (widget));
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        found = FindView (GTK_WIDGET (child->data));
+    g_list_free (children);
+    return found;
+}
+
 class PageDialogsTest : public testing::Test {
 protected:
     void TearDown () override
     {
         Browser::FreeAll ();
         EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << "a page's window outlived it";
+        EXPECT_TRUE (RunUntil ([] { return vemrox::BrowserWrapper::LiveViewCount () == 0; })) << "a web view outlived its page";
     }
 };
 
@@ -251,6 +268,23 @@ TEST_F (PageDialogsTest, PaletteControlMessagesActOnTheirPage)
     EXPECT_EQ (BrowserDlgModelessBase::PaletteAPIControlCallBack (refId, APIPalMsg_IsPaletteVisible,
                                                                   reinterpret_cast<IntPtr> (&untouched)), NoError);
     EXPECT_FALSE (untouched);
+}
+
+TEST_F (PageDialogsTest, APaletteTakesNewAddressesThroughItsChannel)
+{
+    Browser& page = NewPage (BrowserDialogType::Palette, PaletteDialog);
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    ASSERT_NE (page.GetController ()->GetPipeClient (), nullptr);
+    WebKitWebView* view = FindView (GTK_WIDGET (page.GetController ()->GetBrowserDialog ()->GetAcWindow ()));
+    ASSERT_NE (view, nullptr) << "no web view in the palette's window";
+    auto at = [view] (const char* uri) {
+        return RunUntil ([view, uri] { return g_strcmp0 (webkit_web_view_get_uri (view), uri) == 0; });
+    };
+    EXPECT_TRUE (at ("about:blank"));
+    page.LoadUrl ("about:blank#moved");
+    EXPECT_TRUE (at ("about:blank#moved")) << webkit_web_view_get_uri (view);
+    page.Reload ();
+    EXPECT_TRUE (at ("about:blank#moved")) << webkit_web_view_get_uri (view);
 }
 
 TEST_F (PageDialogsTest, HideBeginAndEndRememberEachPaletteOnItsOwn)
