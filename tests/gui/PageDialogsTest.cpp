@@ -8,9 +8,11 @@
 #include "BrowserDlgModal.hpp"
 #include "BrowserDlgModeless.hpp"
 #include "GSFastLock.hpp"
+#include "ServicePeer.hpp"
 #include "Services/OpenPages.hpp"
 #include "panels/ModelessWindows.hpp"
 #include "panels/PanelWindows.hpp"
+#include "report/ReportWindow.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -18,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,6 +177,47 @@ TEST_F (PageDialogsTest, APageThatDoesNotLoadClosesAndSaysWhy)
     EXPECT_FALSE (Browser::IsPageOpen (GuidOf (page)));
     EXPECT_EQ (host::Panels ().OpenWindowCount (), 0);
     EXPECT_TRUE (RunUntil ([] { return vemrox::BrowserWrapper::LiveViewCount () == 0; })) << "the view outlived its page";
+}
+
+TEST_F (PageDialogsTest, OpeningATilePageThatDoesNotLoadAlertsWithAddressAndReason)
+{
+    testpeer::ClosedPort closed;
+    const std::string loopback = "http://127.0.0.1:" + std::to_string (closed.Port ());
+    struct Case {
+        const char* what;
+        std::string override;   // empty: the bundle's pages (none here)
+        std::string address;
+    };
+    const Case cases[] = {
+        {"no pages beside the bundle", "", "file:///pages/tiles.html"},
+        {"an override to a closed loopback port", loopback + "/", loopback + "/pages/tiles.html"},
+    };
+    for (const Case& c : cases) {
+        if (!c.override.empty ())
+            setenv ("ARDENO_PAGES_URL", c.override.c_str (), 1);
+        host::Reports ().Clear ();
+        bool timedOut = false;
+        // Nothing closes the page but its failed load; after 8 s the test does.
+        const guint watchdog = g_timeout_add (8000, [] (gpointer flag) -> gboolean {
+            *static_cast<bool*> (flag) = true;
+            Browser::CloseAll ();
+            return G_SOURCE_REMOVE;
+        }, &timedOut);
+        const GSErrCode result = vemrox::DoOpenBrowser (vemrox::TilePage);
+        if (!timedOut)
+            g_source_remove (watchdog);
+        unsetenv ("ARDENO_PAGES_URL");
+        EXPECT_FALSE (timedOut) << c.what << ": the failed load did not close the page";
+        EXPECT_NE (result, NoError) << c.what;
+        const std::string start = "The page could not be opened (" + c.address + "): ";
+        const auto& reports = host::Reports ().Entries ();
+        ASSERT_FALSE (reports.empty ()) << c.what;
+        EXPECT_TRUE (reports.back ().alert) << c.what;
+        EXPECT_EQ (reports.back ().text.rfind (start, 0), 0u) << c.what << ": " << reports.back ().text;
+        EXPECT_GT (reports.back ().text.size (), start.size ()) << c.what << ": no reason";
+        EXPECT_FALSE (Browser::IsPageOpen (vemrox::roofTilingGuid)) << c.what;
+        EXPECT_EQ (host::Panels ().OpenWindowCount (), 0) << c.what;
+    }
 }
 
 TEST_F (PageDialogsTest, HideAndCloseBeforeShowDoNothing)
