@@ -5,6 +5,7 @@
 #include "PageHarness.hpp"
 
 #include "PageProtocol.hpp"
+#include "WebUtils.hpp"
 #include "WebViewController.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "panels/PanelWindows.hpp"
@@ -209,6 +210,17 @@ TEST_F (PageViewTest, PageDialogsAreHostAlerts)
             EXPECT_EQ (alert.small, c.type == DG_ERROR ? "Roof \"A\"\nline" : "Sure?\nReally") << c.what;
         }
     }
+}
+
+TEST_F (PageViewTest, AlertDialogIsAnErrorAlertWithOk)
+{
+    vemrox::WebUtils::AlertDialog (GS::UniString ("Title"), GS::UniString ("What happened"));
+    ASSERT_EQ (host::Dialogs ().Alerts ().size (), 1u);
+    const host::ShownAlert& alert = host::Dialogs ().Alerts ()[0];
+    EXPECT_EQ (alert.type, DG_ERROR);
+    EXPECT_EQ (alert.large, "Title");
+    EXPECT_EQ (alert.small, "What happened");
+    EXPECT_EQ (alert.buttons, std::vector<std::string> {"OK"});
 }
 
 // Synchronous evaluation gives the result, and gives up after two seconds on a page that
