@@ -11,9 +11,11 @@
 #include "panels/PanelWindows.hpp"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -34,6 +36,34 @@ protected:
         host::Dialogs ().Reset ();
     }
 };
+
+// The view in a dialog's content container, or null.
+WebKitWebView* FirstView (DG::Dialog* dialog)
+{
+    GtkWidget* child = gtk_bin_get_child (GTK_BIN (dialog->GetContentContainer ()));
+    return child != nullptr && WEBKIT_IS_WEB_VIEW (child) ? WEBKIT_WEB_VIEW (child) : nullptr;
+}
+
+// The script's result as text, asked of the web engine directly (the view's controller
+// answers nothing once its page is closed); "" when there is none within two seconds.
+std::string EvaluateInView (WebKitWebView* view, const char* script)
+{
+    struct Outcome { bool done = false; std::string text; };
+    auto outcome = std::make_shared<Outcome> ();
+    webkit_web_view_evaluate_javascript (view, script, -1, nullptr, nullptr, nullptr, [] (GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Outcome>> holder (static_cast<std::shared_ptr<Outcome>*> (data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish (WEBKIT_WEB_VIEW (source), result, nullptr);
+        if (value != nullptr) {
+            char* text = jsc_value_to_string (value);
+            (*holder)->text = text != nullptr ? text : "";
+            g_free (text);
+            g_object_unref (value);
+        }
+        (*holder)->done = true;
+    }, new std::shared_ptr<Outcome> (outcome));
+    Spin ([&] { return outcome->done; }, 2000);
+    return outcome->text;
+}
 
 // A page that sends one command when it has loaded and reports what its callbacks hear.
 const char* const EchoPage = R"(<script>
@@ -131,7 +161,8 @@ TEST_F (PageViewTest, PageClosedInItsRequestGetsNoReplyAndGoes)
         {"palette: freed with the view still in it, closed after the request", Then::FreePaletteWithoutClose},
     };
     const std::string url = PageFile ("close.html", R"(<script>
-function answered(text) { report("answered", text); }
+var heard = "nothing";
+function answered(text) { heard = "reply"; report("answered", text); }
 send({ command: "close-dialog" }, "answered", "answered");
 </script>)");
     for (const Case& c : cases) {
@@ -142,7 +173,13 @@ send({ command: "close-dialog" }, "answered", "answered");
         int aliveInside = -1;
         bool inWindowAfterClose = true;
         bool requestDone = false;
+        // The test keeps the closed view, where it can, to ask its page afterwards.
+        const bool keep = c.then != Then::FreePaletteWithoutClose;
+        WebKitWebView* kept = nullptr;
         controller.answer = [&] (const Request& r) {
+            if (keep)
+                kept = WEBKIT_WEB_VIEW (g_object_ref (page.wrapper.IsConnected () && !palette ? page.View ()->GetView ()
+                                                      : vemrox::WebViewController::Of (FirstView (paletteDialog.get ()))->GetView ()));
             if (c.then != Then::FreePaletteWithoutClose) {
                 page.wrapper.Close ();
                 GtkWidget* content = GTK_WIDGET (palette ? paletteDialog->GetContentContainer () : page.dialog->GetContentContainer ());
@@ -174,6 +211,10 @@ send({ command: "close-dialog" }, "answered", "answered");
         // Time for a reply to come back, were one sent.
         Spin ([] { return false; }, 300);
         EXPECT_TRUE (controller.Seen ("answered").empty ()) << c.what;
+        if (kept != nullptr) {
+            EXPECT_EQ (EvaluateInView (kept, "heard"), "nothing") << c.what << ": the closed page got its reply";
+            g_object_unref (kept);
+        }
         page.wrapper.Close ();
         EXPECT_TRUE (Spin ([] { return BrowserWrapper::LiveViewCount () == 0; }, 3000)) << c.what;
     }
