@@ -365,4 +365,31 @@ report("loaded", "first " + (loads + 1));
     EXPECT_TRUE (host::Dialogs ().Alerts ().empty ()) << "a refused push ran";
 }
 
+// Unloading waits for the answers of scripts still running (a closed page answers at
+// once), so none comes back into an unloaded add-on; pages work again afterwards.
+TEST_F (PageViewTest, UnloadLeavesNoScriptWithoutAnswer)
+{
+    const std::string url = PageFile ("unload.html", R"(<script>
+function spin() { var end = Date.now() + 3000; while (Date.now() < end) {} }
+report("loaded", "");
+</script>)");
+    {
+        FakeController controller;
+        PageDialog page;
+        EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] { return !controller.Seen ("loaded").empty (); }));
+        page.View ()->ExecuteJavascript ("setTimeout(spin, 0)");
+        page.View ()->ExecuteJavascript ("document.title = 'late'");
+        EXPECT_FALSE (vemrox::WebViewController::AwaitScripts (0)) << "the page answered while busy";
+        page.wrapper.Close ();
+    }
+    const auto start = std::chrono::steady_clock::now ();
+    BrowserWrapper::Unload ();
+    EXPECT_TRUE (vemrox::WebViewController::AwaitScripts (0));
+    EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count (), 2.5);
+    FakeController controller;
+    PageDialog page;
+    EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] { return !controller.Seen ("loaded").empty (); }))
+        << "no page after the web context was dropped";
+}
+
 } // namespace
