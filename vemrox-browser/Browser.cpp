@@ -6,6 +6,7 @@
 #include "BrowserDlgModal.hpp"
 #include "BrowserDlgModeless.hpp"
 #include "BrowserObservers.hpp"
+#include "BrowserWrapper.hpp"
 
 namespace vemrox {
 
@@ -65,6 +66,7 @@ void Browser::FreeAll ()
     BrowserDlgModalBase::DeleteAllInstances ();
     BrowserDlgModelessBase::DeleteAllInstances ();
     BrowserObservers::Free ();
+    BrowserWrapper::Unload ();
 }
 
 GSErrCode Browser::Show (const GS::UniString& url)

@@ -116,6 +116,12 @@ int BrowserWrapper::LiveViewCount ()
     return WebViewController::LiveViewCount ();
 }
 
+void BrowserWrapper::Unload ()
+{
+    WebViewController::AwaitScripts (WebViewController::EvaluationLimitMs);
+    WebContext::Release ();
+}
+
 bool BrowserWrapper::AllowCertificateForHost (const std::string& pemFile, const std::string& host, std::string& error)
 {
     return WebContext::AllowCertificateForHost (pemFile, host, error);

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* ControllerKey = "ardeno-web-view-controller";
 
 int liveViews = 0;
+// Evaluations started and not yet answered: their completions come back into this code.
+int pendingScripts = 0;
 
 // Whether the focused element takes text, as the page's script sees it.
 constexpr const char* ActiveElementScript =
@@ -45,6 +47,7 @@ struct Evaluation {
 
 void EvaluationFinished (GObject* source, GAsyncResult* result, gpointer data)
 {
+    --pendingScripts;
     std::unique_ptr<std::shared_ptr<Evaluation>> holder (static_cast<std::shared_ptr<Evaluation>*> (data));
     Evaluation& evaluation = **holder;
     GError* error = nullptr;
@@ -72,6 +75,7 @@ void EvaluationFinished (GObject* source, GAsyncResult* result, gpointer data)
 
 void ExecutionFinished (GObject* source, GAsyncResult* result, gpointer)
 {
+    --pendingScripts;
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish (WEBKIT_WEB_VIEW (source), result, &error);
     if (value != nullptr)
@@ -218,6 +222,16 @@ int WebViewController::LiveViewCount ()
     return liveViews;
 }
 
+bool WebViewController::AwaitScripts (int limitMs)
+{
+    const gint64 end = g_get_monotonic_time () + static_cast<gint64> (limitMs) * 1000;
+    while (pendingScripts > 0 && g_get_monotonic_time () < end)
+        g_main_context_iteration (nullptr, FALSE);
+    if (pendingScripts > 0)
+        PageLog ("evaluateJavaScript error : " + std::to_string (pendingScripts) + " scripts still without answer");
+    return pendingScripts == 0;
+}
+
 void WebViewController::SetLoadFailedHandler (LoadFailedHandler handler)
 {
     loadFailed = std::move (handler);
@@ -251,6 +265,7 @@ void WebViewController::ExecuteJavascript (const std::string& script)
 {
     if (IsRetired () || script.empty ())
         return;
+    ++pendingScripts;
     webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), nullptr, nullptr,
                                          nullptr, ExecutionFinished, nullptr);
 }
@@ -279,6 +294,7 @@ bool WebViewController::Evaluate (const std::string& script, std::string& result
     GCancellable* cancellable = g_cancellable_new ();
     // The view stays while the loop below runs, whatever the loop's other events do.
     WebKitWebView* held = WEBKIT_WEB_VIEW (g_object_ref (view));
+    ++pendingScripts;
     webkit_web_view_evaluate_javascript (held, script.data (), static_cast<gssize> (script.size ()), nullptr, nullptr,
                                          cancellable, EvaluationFinished, new std::shared_ptr<Evaluation> (evaluation));
     bool timedOut = false;

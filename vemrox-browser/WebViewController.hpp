@@ -34,6 +34,10 @@ public:
     // Views made by Create and not yet finalized (a disposed view still held counts).
     static int LiveViewCount ();
 
+    // Runs the main loop until every script evaluation started has been answered (a
+    // closed page answers at once), for at most `limitMs`; false when some are left.
+    static bool AwaitScripts (int limitMs);
+
     WebKitWebView* GetView () const { return view; }
     const std::string& GetDlgGuid () const { return dlgGuid; }
 

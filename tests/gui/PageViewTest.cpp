@@ -5,14 +5,17 @@
 #include "PageHarness.hpp"
 
 #include "PageProtocol.hpp"
+#include "WebUtils.hpp"
 #include "WebViewController.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "panels/PanelWindows.hpp"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -33,6 +36,34 @@ protected:
         host::Dialogs ().Reset ();
     }
 };
+
+// The view in a dialog's content container, or null.
+WebKitWebView* FirstView (DG::Dialog* dialog)
+{
+    GtkWidget* child = gtk_bin_get_child (GTK_BIN (dialog->GetContentContainer ()));
+    return child != nullptr && WEBKIT_IS_WEB_VIEW (child) ? WEBKIT_WEB_VIEW (child) : nullptr;
+}
+
+// The script's result as text, asked of the web engine directly (the view's controller
+// answers nothing once its page is closed); "" when there is none within two seconds.
+std::string EvaluateInView (WebKitWebView* view, const char* script)
+{
+    struct Outcome { bool done = false; std::string text; };
+    auto outcome = std::make_shared<Outcome> ();
+    webkit_web_view_evaluate_javascript (view, script, -1, nullptr, nullptr, nullptr, [] (GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Outcome>> holder (static_cast<std::shared_ptr<Outcome>*> (data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish (WEBKIT_WEB_VIEW (source), result, nullptr);
+        if (value != nullptr) {
+            char* text = jsc_value_to_string (value);
+            (*holder)->text = text != nullptr ? text : "";
+            g_free (text);
+            g_object_unref (value);
+        }
+        (*holder)->done = true;
+    }, new std::shared_ptr<Outcome> (outcome));
+    Spin ([&] { return outcome->done; }, 2000);
+    return outcome->text;
+}
 
 // A page that sends one command when it has loaded and reports what its callbacks hear.
 const char* const EchoPage = R"(<script>
@@ -130,7 +161,8 @@ TEST_F (PageViewTest, PageClosedInItsRequestGetsNoReplyAndGoes)
         {"palette: freed with the view still in it, closed after the request", Then::FreePaletteWithoutClose},
     };
     const std::string url = PageFile ("close.html", R"(<script>
-function answered(text) { report("answered", text); }
+var heard = "nothing";
+function answered(text) { heard = "reply"; report("answered", text); }
 send({ command: "close-dialog" }, "answered", "answered");
 </script>)");
     for (const Case& c : cases) {
@@ -141,7 +173,13 @@ send({ command: "close-dialog" }, "answered", "answered");
         int aliveInside = -1;
         bool inWindowAfterClose = true;
         bool requestDone = false;
+        // The test keeps the closed view, where it can, to ask its page afterwards.
+        const bool keep = c.then != Then::FreePaletteWithoutClose;
+        WebKitWebView* kept = nullptr;
         controller.answer = [&] (const Request& r) {
+            if (keep)
+                kept = WEBKIT_WEB_VIEW (g_object_ref (page.wrapper.IsConnected () && !palette ? page.View ()->GetView ()
+                                                      : vemrox::WebViewController::Of (FirstView (paletteDialog.get ()))->GetView ()));
             if (c.then != Then::FreePaletteWithoutClose) {
                 page.wrapper.Close ();
                 GtkWidget* content = GTK_WIDGET (palette ? paletteDialog->GetContentContainer () : page.dialog->GetContentContainer ());
@@ -173,6 +211,10 @@ send({ command: "close-dialog" }, "answered", "answered");
         // Time for a reply to come back, were one sent.
         Spin ([] { return false; }, 300);
         EXPECT_TRUE (controller.Seen ("answered").empty ()) << c.what;
+        if (kept != nullptr) {
+            EXPECT_EQ (EvaluateInView (kept, "heard"), "nothing") << c.what << ": the closed page got its reply";
+            g_object_unref (kept);
+        }
         page.wrapper.Close ();
         EXPECT_TRUE (Spin ([] { return BrowserWrapper::LiveViewCount () == 0; }, 3000)) << c.what;
     }
@@ -209,6 +251,17 @@ TEST_F (PageViewTest, PageDialogsAreHostAlerts)
             EXPECT_EQ (alert.small, c.type == DG_ERROR ? "Roof \"A\"\nline" : "Sure?\nReally") << c.what;
         }
     }
+}
+
+TEST_F (PageViewTest, AlertDialogIsAnErrorAlertWithOk)
+{
+    vemrox::WebUtils::AlertDialog (GS::UniString ("Title"), GS::UniString ("What happened"));
+    ASSERT_EQ (host::Dialogs ().Alerts ().size (), 1u);
+    const host::ShownAlert& alert = host::Dialogs ().Alerts ()[0];
+    EXPECT_EQ (alert.type, DG_ERROR);
+    EXPECT_EQ (alert.large, "Title");
+    EXPECT_EQ (alert.small, "What happened");
+    EXPECT_EQ (alert.buttons, std::vector<std::string> {"OK"});
 }
 
 // Synchronous evaluation gives the result, and gives up after two seconds on a page that
@@ -310,6 +363,33 @@ report("loaded", "first " + (loads + 1));
     EXPECT_EQ (controller.Seen ("pushed"), std::vector<std::string> {R"({"name":"</script>","n":[1,2]})"});
     EXPECT_EQ (controller.Seen ("loaded"), (std::vector<std::string> {"first 1", "first 2", "second"}));
     EXPECT_TRUE (host::Dialogs ().Alerts ().empty ()) << "a refused push ran";
+}
+
+// Unloading waits for the answers of scripts still running (a closed page answers at
+// once), so none comes back into an unloaded add-on; pages work again afterwards.
+TEST_F (PageViewTest, UnloadLeavesNoScriptWithoutAnswer)
+{
+    const std::string url = PageFile ("unload.html", R"(<script>
+function spin() { var end = Date.now() + 3000; while (Date.now() < end) {} }
+report("loaded", "");
+</script>)");
+    {
+        FakeController controller;
+        PageDialog page;
+        EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] { return !controller.Seen ("loaded").empty (); }));
+        page.View ()->ExecuteJavascript ("setTimeout(spin, 0)");
+        page.View ()->ExecuteJavascript ("document.title = 'late'");
+        EXPECT_FALSE (vemrox::WebViewController::AwaitScripts (0)) << "the page answered while busy";
+        page.wrapper.Close ();
+    }
+    const auto start = std::chrono::steady_clock::now ();
+    BrowserWrapper::Unload ();
+    EXPECT_TRUE (vemrox::WebViewController::AwaitScripts (0));
+    EXPECT_LT (std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count (), 2.5);
+    FakeController controller;
+    PageDialog page;
+    EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] { return !controller.Seen ("loaded").empty (); }))
+        << "no page after the web context was dropped";
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST (WebRequests, RequestCarriesTheFieldsHttpAllows)
 {
     LogCapture log;
     WebKitURIRequest* request = WebUtils::CreateUrlRequest (
-        "https://127.0.0.1/page", "X-One: a\r\nX-Two: b\r\n\r\nNoColon\r\nX-Three: c:d\r\nBad Name: e\r\nX-One: f", "");
+        "https://127.0.0.1/page", "X-One: a\r\nX-Two: b\r\n\r\nNoColon\r\nX-Three: c:d\r\nBad Name: e\r\nX-One: f\r\nX-Split: g\nh", "");
     ASSERT_NE (request, nullptr);
     EXPECT_STREQ (webkit_uri_request_get_uri (request), "https://127.0.0.1/page");
     SoupMessageHeaders* headers = webkit_uri_request_get_http_headers (request);
@@ -54,7 +54,8 @@ TEST (WebRequests, RequestCarriesTheFieldsHttpAllows)
     EXPECT_STREQ (soup_message_headers_get_one (headers, "X-Two"), "b");
     EXPECT_EQ (soup_message_headers_get_one (headers, "X-Three"), nullptr);
     EXPECT_EQ (soup_message_headers_get_one (headers, "Bad Name"), nullptr);
-    EXPECT_EQ (log.lines, std::vector<std::string> ({"Header line skipped: \"Bad Name\""}));
+    EXPECT_EQ (soup_message_headers_get_one (headers, "X-Split"), nullptr);
+    EXPECT_EQ (log.lines, std::vector<std::string> ({"Header line skipped: \"Bad Name\"", "Header line skipped: \"X-Split\""}));
     g_object_unref (request);
 }
 
