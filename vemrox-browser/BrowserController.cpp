@@ -49,7 +49,12 @@ BrowserController::~BrowserController ()
 bool BrowserController::HeadlessPages ()
 {
     const char* headless = std::getenv ("ARDENO_PAGES_HEADLESS");
-    return headless != nullptr && std::strcmp (headless, "1") == 0;
+    if (headless == nullptr)
+        return false;
+    if (std::strcmp (headless, "1") == 0)
+        return true;
+    const char* display = std::getenv ("DISPLAY");
+    return std::strcmp (headless, "without-display") == 0 && (display == nullptr || *display == '\0');
 }
 
 bool BrowserController::IsOpen () const

@@ -56,8 +56,8 @@ public:
     static std::string ErrorFunc (const GS::Guid& dlgGuid, const std::string& id, const BrowserOptions* options,
                                   const std::string& errorText);
 
-    // Pages open without a window when ARDENO_PAGES_HEADLESS is "1": for the scenario
-    // runs that send page requests through the host's pageRequest step.
+    // Pages open without a window when ARDENO_PAGES_HEADLESS is "1", or "without-display"
+    // and DISPLAY is empty: for test runs that send page requests themselves.
     static bool HeadlessPages ();
 
 private:
