@@ -1,5 +1,6 @@
 // A page's command as text, read as the page controller reads it, and the developer entry
-// through which the host hands such texts in until pages run in real dialogs.
+// through which the host hands such texts to a page that has no web view (a headless
+// page, docs/pages.md).
 #pragma once
 
 #include <cstddef>
