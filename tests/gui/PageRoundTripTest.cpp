@@ -10,8 +10,10 @@
 #include "report/ReportWindow.hpp"
 
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -23,10 +25,17 @@ TEST (PageRoundTrip, APageAsksRunsTheAnswerAndClosesItself)
     const GS::Guid guid = GS::Guid::Generate ();
     Browser::CreateInstance (vemrox::BrowserOptions (vemrox::BrowserDialogType::Modal, guihost::PageDialog, guid,
                                                      "ArdenoBridgeName", true));
-    const std::string url = pagetest::PageFile ("round-trip.html", R"(<script>
-function answered(response) { send({ command: "close-dialog", seen: response }, "", ""); }
-send({ command: "get-version" }, "answered", "");
-</script>)");
+    char* folder = g_dir_make_tmp ("page-round-trip-XXXXXX", nullptr);
+    ASSERT_NE (folder, nullptr);
+    const std::string path = std::string (folder) + "/round-trip.html";
+    std::ofstream (path) << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><script>" << pagetest::PageScript
+                         << "</script></head><body><script>\n"
+                            "function answered(response) { send({ command: \"close-dialog\", seen: response }, \"\", \"\"); }\n"
+                            "send({ command: \"get-version\" }, \"answered\", \"\");\n"
+                            "</script></body></html>\n";
+    char* uri = g_filename_to_uri (path.c_str (), nullptr, nullptr);
+    const std::string url = uri;
+    g_free (uri);
     host::Reports ().Clear ();
     bool timedOut = false;
     const guint watchdog = g_timeout_add (8000, [] (gpointer flag) -> gboolean {
@@ -53,6 +62,9 @@ send({ command: "get-version" }, "answered", "");
     EXPECT_EQ (host::Panels ().OpenWindowCount (), 0);
     Browser::FreeAll ();
     EXPECT_TRUE (guihost::RunUntil ([] { return vemrox::BrowserWrapper::LiveViewCount () == 0; }));
+    g_remove (path.c_str ());
+    g_rmdir (folder);
+    g_free (folder);
 }
 
 } // namespace
