@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace {
@@ -36,6 +35,20 @@ protected:
         host::Dialogs ().Reset ();
     }
 };
+
+// 36 characters: upper-case hexadecimal digits in groups 8-4-4-4-12 joined by hyphens.
+bool IsUpperCaseUuid (const std::string& id)
+{
+    if (id.size () != 36)
+        return false;
+    for (size_t i = 0; i < id.size (); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
 
 // The view in a dialog's content container, or null.
 WebKitWebView* FirstView (DG::Dialog* dialog)
@@ -99,7 +112,7 @@ TEST_F (PageViewTest, RepliesReachThePageIntact)
         const Request& echo = echoes[0];
         EXPECT_EQ (echo.dlgGuid, PageDialog::GuidText) << c.what;
         EXPECT_EQ (echo.kind, "command") << c.what;
-        EXPECT_TRUE (std::regex_match (echo.id, std::regex ("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << echo.id;
+        EXPECT_TRUE (IsUpperCaseUuid (echo.id)) << echo.id;
         const std::string start = "{\"request\":\"command\", \"id\":\"" + echo.id + "\", \"param\":\"";
         EXPECT_EQ (echo.text.substr (0, start.size ()), start) << c.what;
         const rapidjson::Document& command = *echo.object;
