@@ -1,5 +1,7 @@
 #include "BrowserWrapper.hpp"
 
+#include <dlfcn.h>
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -12,6 +14,15 @@ namespace {
 
 // The address of the two-argument LoadUrl.
 constexpr const char* DefaultAddress = "about:blank";
+
+// A script's answer that comes after the add-on was unloaded would call into code that is
+// gone: the add-on's code then stays in memory (an extra reference that is never dropped).
+void KeepCodeLoaded ()
+{
+    Dl_info info;
+    if (dladdr (reinterpret_cast<void*> (&KeepCodeLoaded), &info) != 0 && info.dli_fname != nullptr)
+        dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 } // namespace
 
@@ -118,7 +129,8 @@ int BrowserWrapper::LiveViewCount ()
 
 void BrowserWrapper::Unload ()
 {
-    WebViewController::AwaitScripts (WebViewController::EvaluationLimitMs);
+    if (!WebViewController::AwaitScripts (WebViewController::EvaluationLimitMs))
+        KeepCodeLoaded ();
     WebContext::Release ();
 }
 
