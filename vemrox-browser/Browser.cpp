@@ -1,87 +1,106 @@
 #include "Browser.hpp"
 
-#include <cstring>
+#include <vector>
+
+#include "BrowserController.hpp"
+#include "BrowserDlgModal.hpp"
+#include "BrowserDlgModeless.hpp"
+#include "BrowserObservers.hpp"
+#include "BrowserWrapper.hpp"
 
 namespace vemrox {
 
-namespace {
+GuidRegistry<Browser>& Browser::m_instances = *new GuidRegistry<Browser>;
+GS::FastLock Browser::m_instancesLock;
 
-struct GuidLess {
-    bool operator() (const GS::Guid& a, const GS::Guid& b) const
-    {
-        return std::memcmp (a.bytes, b.bytes, sizeof (a.bytes)) < 0;
-    }
-};
-
-// Instances live until the add-on is unloaded.
-std::map<GS::Guid, std::unique_ptr<Browser>, GuidLess>& Instances ()
-{
-    static std::map<GS::Guid, std::unique_ptr<Browser>, GuidLess> instances;
-    return instances;
-}
-
-} // namespace
-
-BrowserOptions::BrowserOptions (BrowserDialogType dialogType, short dlgResourceId, const GS::Guid& dlgGuid,
-                                const GS::UniString& bridgeName, bool browserDebug)
-    : dialogType (dialogType), dlgResourceId (dlgResourceId), dlgIconId (0), dlgGuid (dlgGuid),
-      bridgeName (bridgeName), browserDebug (browserDebug)
+Browser::Browser (const BrowserOptions& options)
+    : controller (new BrowserController (options))
 {
 }
 
-Int32 DialogRefId (const GS::Guid& dlgGuid)
-{
-    UInt32 sum = 0;
-    for (int word = 0; word < 4; ++word) {
-        const UInt8* b = dlgGuid.bytes + 4 * word;
-        sum += UInt32 (b[0]) | UInt32 (b[1]) << 8 | UInt32 (b[2]) << 16 | UInt32 (b[3]) << 24;
-    }
-    return Int32 (sum);
-}
+Browser::~Browser () = default;
 
 void Browser::CreateInstance (const BrowserOptions& options)
 {
-    auto& instances = Instances ();
-    if (instances.find (options.GetDlgGuid ()) == instances.end ())
-        instances.emplace (options.GetDlgGuid (), std::make_unique<Browser> (options));
+    GS::Guard<GS::FastLock> guard (m_instancesLock);
+    if (!m_instances.Contains (options.GetDlgGuid ()))
+        m_instances.Add (options.GetDlgGuid (), GS::Ref<Browser> (new Browser (options)));
 }
 
 Browser* Browser::GetInstance (const GS::Guid& dlgGuid)
 {
-    auto& instances = Instances ();
-    auto it = instances.find (dlgGuid);
-    return it == instances.end () ? nullptr : it->second.get ();
+    return m_instances.Get (dlgGuid);
 }
 
 bool Browser::HasInstance (const GS::Guid& dlgGuid)
 {
-    const Browser* instance = GetInstance (dlgGuid);
-    return instance != nullptr && instance->shown;
+    return m_instances.Contains (dlgGuid);
 }
 
-GSErrCode Browser::Show (const GS::UniString& pageUrl)
+bool Browser::IsPageOpen (const GS::Guid& dlgGuid)
 {
-    url = pageUrl;
-    shown = true;
-    return NoError;
+    const Browser* instance = GetInstance (dlgGuid);
+    return instance != nullptr && instance->controller != nullptr && instance->controller->IsOpen ();
+}
+
+void Browser::CloseAll ()
+{
+    GS::Guard<GS::FastLock> guard (m_instancesLock);
+    for (const GS::Guid& guid : m_instances.Guids ()) {
+        Browser* instance = m_instances.Get (guid);
+        if (instance != nullptr && instance->controller != nullptr)
+            instance->controller->Close ();
+    }
+}
+
+void Browser::FreeAll ()
+{
+    CloseAll ();
+    std::vector<GuidRegistry<Browser>::Entry> instances;
+    {
+        GS::Guard<GS::FastLock> guard (m_instancesLock);
+        instances = m_instances.TakeAll ();
+    }
+    // The pages go outside the lock: a controller's clean-up takes the dialog registries'.
+    instances.clear ();
+    BrowserDlgModalBase::DeleteAllInstances ();
+    BrowserDlgModelessBase::DeleteAllInstances ();
+    BrowserObservers::Free ();
+    BrowserWrapper::Unload ();
+}
+
+GSErrCode Browser::Show (const GS::UniString& url)
+{
+    return controller != nullptr ? controller->Show (url) : APIERR_GENERAL;
 }
 
 void Browser::Hide ()
 {
-    shown = false;
+    if (controller != nullptr)
+        controller->Hide ();
 }
 
 void Browser::Close ()
 {
-    shown = false;
+    if (controller != nullptr)
+        controller->Close ();
 }
 
-void Browser::ClearCacheOnInit ()
+void Browser::Reload ()
 {
+    if (controller != nullptr)
+        controller->Reload ();
 }
 
-void Browser::ClearCacheOnInit (const GS::UniString&)
+void Browser::LoadUrl (const GS::UniString& url)
 {
+    if (controller != nullptr)
+        controller->LoadUrl (url);
+}
+
+GS::UniString Browser::GetUrl () const
+{
+    return controller != nullptr ? controller->GetUrl () : GS::UniString ();
 }
 
 } // namespace vemrox

@@ -1,79 +1,69 @@
-// Web pages shown in host dialogs, known by the GUID of their dialog.
-//
-// Until pages run in real dialogs an instance only knows whether it is shown: Show marks
-// it open and returns at once, Hide and Close end that. HasInstance is true only while
-// the instance is shown, so a command that closed its page finds none.
+// Web pages shown in host dialogs, known by the GUID of their dialog. A page instance
+// owns its controller and forwards to it; the registry keeps every instance until the
+// add-on is unloaded (FreeAll).
 #pragma once
 
-#include <map>
 #include <memory>
 
+#include "BrowserOptions.hpp"
+#include "File.hpp"
+#include "GSFastLock.hpp"
 #include "GSRoot.hpp"
+#include "GuidRegistry.hpp"
 
 namespace vemrox {
 
-enum class BrowserDialogType : Int32 {
-    Modeless = 0,
-    Palette = 1,
-    Modal = 2
-};
-
-class BrowserOptions {
-public:
-    BrowserOptions (BrowserDialogType dialogType, short dlgResourceId, const GS::Guid& dlgGuid,
-                    const GS::UniString& bridgeName, bool browserDebug);
-
-    BrowserDialogType GetDialogType () const { return dialogType; }
-    short GetDlgResourceId () const { return dlgResourceId; }
-    short GetDlgIconId () const { return dlgIconId; }
-    const GS::Guid& GetDlgGuid () const { return dlgGuid; }
-    const GS::UniString& GetBridgeName () const { return bridgeName; }
-    bool IsBrowserDebug () const { return browserDebug; }
-    bool IsModeless () const { return static_cast<Int32> (dialogType) < 2; }
-    bool IsModal () const { return dialogType == BrowserDialogType::Modal; }
-
-private:
-    BrowserDialogType dialogType;
-    short dlgResourceId;
-    short dlgIconId;
-    GS::Guid dlgGuid;
-    GS::UniString bridgeName;
-    bool browserDebug;
-};
-
-// The host knows a modeless page window by a 32-bit reference id: the sum, wrapping, of
-// the GUID's four 32-bit words, each read little-endian from its bytes in text order. The
-// null GUID gives 0; different GUIDs may give the same id.
-Int32 DialogRefId (const GS::Guid& dlgGuid);
+class BrowserController;
 
 class Browser {
 public:
-    explicit Browser (const BrowserOptions& options) : options (options) {}
+    explicit Browser (const BrowserOptions& options);
+    ~Browser ();
+    Browser (const Browser&) = delete;
+    Browser& operator= (const Browser&) = delete;
 
     // Registers an instance for the options' dialog GUID unless one exists; an existing
     // instance keeps its first options.
     static void CreateInstance (const BrowserOptions& options);
     // The instance registered for the dialog GUID, or null.
     static Browser* GetInstance (const GS::Guid& dlgGuid);
-    // Whether the dialog GUID has an instance that is shown.
+    // Whether an instance is registered for the dialog GUID.
     static bool HasInstance (const GS::Guid& dlgGuid);
+    // Whether the page of the dialog GUID is open: its dialog exists.
+    static bool IsPageOpen (const GS::Guid& dlgGuid);
+    // Closes every page, in the order the instances were created; they stay registered.
+    static void CloseAll ();
+    // At unload: closes every page and empties the page and dialog registries while the
+    // host and the toolkit are still there (the registries are never destroyed at exit).
+    static void FreeAll ();
 
-    // Marks the page shown; 0.
+    // The controller's result; APIERR_GENERAL without a controller. A modal page returns
+    // once its dialog has closed.
     GSErrCode Show (const GS::UniString& url);
     void Hide ();
     void Close ();
+    void Reload ();
+    void LoadUrl (const GS::UniString& url);
+    BrowserController* GetController () const { return controller.get (); }
+    // The address last shown.
+    GS::UniString GetUrl () const;
 
-    const BrowserOptions& GetOptions () const { return options; }
-    const GS::UniString& GetUrl () const { return url; }
-
-    // Clearing the pages' cache at start-up does nothing on this platform.
+    // Clearing the pages' cache does nothing on this platform.
     static void ClearCacheOnInit ();
     static void ClearCacheOnInit (const GS::UniString& cachePath);
+    static void ClearCacheOnClose ();
+    // Deletes every sub-folder of the cache folder not named in `keep`.
+    static void ClearCacheOnInitImp (const GS::UniString& cachePath, const GS::Array<GS::UniString>& keep);
+    // Deletes the folder with all it holds; the result of the last delete.
+    static GSErrCode DeleteFolder (const IO::Folder& folder);
+    static bool EnumCallBack (const IO::Folder& folder, const IO::Name& name, bool isFolder, void* userData);
 
 private:
-    BrowserOptions options;
-    GS::UniString url;
-    bool shown = false;
+    std::unique_ptr<BrowserController> controller;
+
+    // Live until FreeAll empties them; never destroyed at exit.
+    static GuidRegistry<Browser>& m_instances;
+    static GS::FastLock m_instancesLock;
 };
 
 } // namespace vemrox

@@ -41,6 +41,11 @@ public:
 
     // Web views alive in the process (tests: 0 once every page is closed).
     static int LiveViewCount ();
+    // At unload, once every page is closed: waits (2 s at most) for the answers of scripts
+    // still running, so that none comes back into an unloaded add-on (when some are left,
+    // the add-on's code stays in memory), then drops the web context (the certificates
+    // accepted go with it).
+    static void Unload ();
     // Accepts the certificate in the PEM file for that host only; false with the reason.
     static bool AllowCertificateForHost (const std::string& pemFile, const std::string& host, std::string& error);
 

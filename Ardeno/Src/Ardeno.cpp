@@ -148,6 +148,9 @@ GSErrCode Initialize ()
 
 GSErrCode FreeData ()
 {
+    // The pages go while the host and the toolkit are still there.
+    vemrox::Browser::CloseAll ();
+    vemrox::Browser::FreeAll ();
     RoofDestruct ();
     SectionDestruct (&wallSections);
     SectionDestruct (&hatchSections);

@@ -4,6 +4,7 @@
 // String lists
 constexpr short AddOnInfoStrListId   = 32000;   // 1 name, 2 description
 constexpr short PagesStrListId       = 120;     // page addresses and texts of the pages
+constexpr short PageViewStrListId    = 121;     // buttons of the pages' alerts, load failures
 constexpr short MessagesStrListId    = 130;     // texts of the product commands
 constexpr short ErrorsStrListId      = 133;     // error and warning texts
 constexpr short UpdateStrListId      = 134;     // the update prompt
@@ -36,3 +37,12 @@ constexpr short CutLossDialogId             = 32604;
 
 // Items of the cutting-loss texts
 constexpr short CutLossRangeItem = 1;
+
+// Items of the page view texts
+constexpr short PageOkButtonItem       = 1;
+constexpr short PageCancelButtonItem   = 2;
+constexpr short PageSubmitButtonItem   = 3;
+constexpr short PageHttpStatusItem     = 4;     // %d: the status code
+constexpr short PageCertificateItem    = 5;     // %s: why the certificate was refused
+constexpr short PageTlsReasonFirstItem = 6;     // 6 ... 12: one per TLS certificate flag
+constexpr short PageTlsLastFlag        = 6;     // the bit of the last flag named

@@ -68,6 +68,8 @@ struct Records {
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
+    // The pages open without a window; the requests come from here.
+    setenv ("ARDENO_PAGES_HEADLESS", "1", 1);
     SetImportedFuncAddrs (&host::GetFunctionTable ());
     std::string error;
     if (!host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error)) {

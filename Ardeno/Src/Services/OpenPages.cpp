@@ -1,13 +1,18 @@
 #include "Services/OpenPages.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
 #include <curl/curl.h>
 
 #include "Browser.hpp"
+#include "BrowserController.hpp"
+#include "BrowserWrapper.hpp"
+#include "GSException.hpp"
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
+#include "Services/PagesOverride.hpp"
 #include "utils/Utf8Text.hpp"
 
 namespace vemrox {
@@ -19,6 +24,8 @@ bool debugMode = false;
 namespace {
 
 constexpr const char* BridgeName = "ArdenoBridgeName";
+// Item of ErrorsStrListId: the address and the reason.
+constexpr short PageOpenFailedItem = 54;
 
 short tilePageType = 0;
 short accessoryPageType = 0;
@@ -65,14 +72,50 @@ GS::UniString Escape (const GS::UniString& text)
     return result;
 }
 
-GS::UniString PageAddress (const GS::UniString& bundleFolder, short type)
+namespace {
+
+GS::UniString EscapedPagePath (short type)
 {
     GS::UniString pagePath;
     RSGetIndString (&pagePath, PagesStrListId, PagePathItem (type), ACAPI_GetOwnResModule ());
+    pagePath.ReplaceAll ("\\", "/");
+    return EscapeKeeping (pagePath, ":/?#");
+}
+
+// The page could not be opened: an alert with the address and the reason.
+void ReportOpenFailure (const std::string& address, const std::string& reason)
+{
+    const std::string format = strres (ErrorsStrListId, PageOpenFailedItem);
+    std::string text;
+    size_t from = 0;
+    int filled = 0;
+    for (size_t at = format.find ("%s"); at != std::string::npos; at = format.find ("%s", from)) {
+        text += format.substr (from, at - from);
+        text += filled++ == 0 ? address : reason;
+        from = at + 2;
+    }
+    GiveMessage ((text + format.substr (from)).c_str (), true);
+}
+
+} // namespace
+
+GS::UniString PageAddress (const GS::UniString& bundleFolder, short type)
+{
     GS::UniString folder = bundleFolder;
     folder.ReplaceAll ("\\", "/");
-    pagePath.ReplaceAll ("\\", "/");
-    return GS::UniString ("file://") + EscapeKeeping (folder, "/") + EscapeKeeping (pagePath, ":/?#");
+    return GS::UniString ("file://") + EscapeKeeping (folder, "/") + EscapedPagePath (type);
+}
+
+bool OverriddenPageAddress (const std::string& base, short type, GS::UniString& address, std::string& host,
+                            std::string& reason)
+{
+    if (!CheckPagesOverride (base, host, reason))
+        return false;
+    std::string trimmed = base;
+    if (!trimmed.empty () && trimmed.back () == '/')
+        trimmed.pop_back ();
+    address = GS::UniString::FromUTF8 (trimmed) + EscapedPagePath (type);
+    return true;
 }
 
 GSErrCode DoOpenBrowser (short type)
@@ -86,12 +129,38 @@ GSErrCode DoOpenBrowser (short type)
         // The delete page is every type but the other two.
         const short pageType = tiles || type == PlaceAccessoriesPage ? type : DeleteAccessoriesPage;
         (tiles ? tilePageType : accessoryPageType) = pageType;
-        IO::Location bundleFolder;
-        if (ACAPI_GetOwnLocation (&bundleFolder) == NoError)
-            bundleFolder.DeleteLastLocalName ();
-        const GS::UniString address = PageAddress (bundleFolder.ToDisplayText (), pageType);
-        if (Browser* instance = Browser::GetInstance (dlgGuid))
-            instance->Show (address);
+        GS::UniString address;
+        const std::string base = PagesOverride ();
+        if (base.empty ()) {
+            IO::Location bundleFolder;
+            if (ACAPI_GetOwnLocation (&bundleFolder) == NoError)
+                bundleFolder.DeleteLastLocalName ();
+            address = PageAddress (bundleFolder.ToDisplayText (), pageType);
+        } else {
+            std::string host;
+            std::string reason;
+            if (!OverriddenPageAddress (base, pageType, address, host, reason)) {
+                ReportOpenFailure (base, reason);
+                return APIERR_GENERAL;
+            }
+            const char* certificate = std::getenv ("ARDENO_PAGES_CERT");
+            if (certificate != nullptr && *certificate != '\0' &&
+                !BrowserWrapper::AllowCertificateForHost (certificate, host, reason)) {
+                ReportOpenFailure (address.ToUTF8 (), reason);
+                return APIERR_GENERAL;
+            }
+        }
+        if (Browser* instance = Browser::GetInstance (dlgGuid)) {
+            const GSErrCode shown = instance->Show (address);
+            if (shown != NoError) {
+                const BrowserController* controller = instance->GetController ();
+                ReportOpenFailure (address.ToUTF8 (), controller != nullptr ? controller->GetFailure () : std::string ());
+                return shown;
+            }
+        }
+    } catch (const GS::GSException& e) {
+        GiveMessage ((std::string ("Fatal error: ") + e.GetMessage ()).c_str (), true);
+        return APIERR_GENERAL;
     } catch (const std::exception& e) {
         GiveMessage ((std::string ("Fatal error: ") + e.what ()).c_str (), true);
         return APIERR_GENERAL;

@@ -4,6 +4,7 @@
 
 #include "Browser.hpp"
 #include "BrowserCommands.hpp"
+#include "BrowserWrapper.hpp"
 #include "PageProtocol.hpp"
 #include "ResourceIds.hpp"
 #include "ResponseStatus.hpp"
@@ -43,7 +44,12 @@ int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std
 bool ArdenoDebug_PageOpen (short dialogId)
 {
     const GS::Guid* page = vemrox::PageOfDialog (dialogId);
-    return page != nullptr && vemrox::Browser::HasInstance (*page);
+    return page != nullptr && vemrox::Browser::IsPageOpen (*page);
+}
+
+int ArdenoDebug_LiveViews ()
+{
+    return vemrox::BrowserWrapper::LiveViewCount ();
 }
 
 bool ArdenoDebug_PageRequest (short dialogId, const char* commandText, size_t length,

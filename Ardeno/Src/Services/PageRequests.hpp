@@ -1,5 +1,6 @@
 // A page's command as text, read as the page controller reads it, and the developer entry
-// through which the host hands such texts in until pages run in real dialogs.
+// through which the host hands such texts to a page that has no web view (a headless
+// page, docs/pages.md).
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,11 @@ int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std
 } // namespace vemrox
 
 // Whether the page of that dialog resource (32602 the tile page, 32603 the accessory page)
-// is open.
+// is open: its dialog exists, or a headless page (ARDENO_PAGES_HEADLESS) was shown.
 extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_PageOpen (short dialogId);
+
+// Web views alive in the add-on (0 once every page is closed).
+extern "C" __attribute__ ((visibility ("default"))) int ArdenoDebug_LiveViews ();
 
 // Runs one command text of the open page of that dialog resource, as its requests run
 // inside the command that opened it, and hands over the status, the response and the

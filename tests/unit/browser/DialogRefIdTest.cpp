@@ -1,7 +1,7 @@
 // Reference ids of page dialogs: the wrapping sum of the GUID's little-endian words.
 #include <gtest/gtest.h>
 
-#include "Browser.hpp"
+#include "BrowserDlgModeless.hpp"
 #include "Services/OpenPages.hpp"
 
 TEST (DialogRefId, SumsTheLittleEndianWordsOfTheGuid)

@@ -2,10 +2,13 @@
 // real delimiters survive, and the address the page-opening command keeps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "Browser.hpp"
 #include "Services/OpenPages.hpp"
+#include "Services/PagesOverride.hpp"
+#include "report/ReportWindow.hpp"
 #include "TestHost.hpp"
 
 namespace {
@@ -64,6 +67,111 @@ TEST (PageAddress, OpeningAPageKeepsTheAddressBesideTheBundle)
         ASSERT_NE (page, nullptr) << type;
         EXPECT_EQ (page->GetUrl ().ToUTF8 (), vemrox::PageAddress (folder, type).ToUTF8 ()) << type;
         EXPECT_EQ (page->GetUrl ().ToUTF8 ().rfind ("file:///", 0), 0u) << page->GetUrl ().ToUTF8 ();
+    }
+    testhost::ResetHost ();
+}
+
+TEST (PagesOverride, OnlyHttpsOrHttpToLoopbackIsAccepted)
+{
+    struct Case {
+        const char* url;
+        bool accepted;
+        const char* host;   // when accepted
+    };
+    const Case cases[] = {
+        {"https://pages.example", true, "pages.example"},
+        {"https://Pages.Example:8443/base/", true, "pages.example"},
+        {"HTTPS://pages.example/x?y#z", true, "pages.example"},
+        {"http://127.0.0.1:8080", true, "127.0.0.1"},
+        {"http://localhost/pages", true, "localhost"},
+        {"http://[::1]:9000/", true, "::1"},
+        {"https://[::1]", true, "::1"},
+        {"http://example.com", false, ""},
+        {"http://127.0.0.2", false, ""},
+        {"http://localhost.example.com", false, ""},
+        {"http://localhost@example.com", false, ""},     // the host is example.com
+        {"https://user@pages.example", false, ""},
+        {"ftp://127.0.0.1", false, ""},
+        {"file:///data/pages", false, ""},
+        {"javascript:alert(1)", false, ""},
+        {"pages.example", false, ""},
+        {"https://", false, ""},
+        {"https://:443/", false, ""},
+        {"https://pages.example:", false, ""},
+        {"https://pages.example:0", false, ""},
+        {"https://pages.example:65536", false, ""},
+        {"https://pages.example:8a", false, ""},
+        {"http://[::1", false, ""},
+        {"http://::1/", false, ""},
+        {"https://pages.example/a b", false, ""},
+        {"https://pages.example/\n", false, ""},
+        {"https://p\xC3\xA4ges.example", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        std::string reason;
+        EXPECT_EQ (vemrox::CheckPagesOverride (c.url, host, reason), c.accepted) << c.url << ": " << reason;
+        if (c.accepted)
+            EXPECT_EQ (host, c.host) << c.url;
+        else
+            EXPECT_FALSE (reason.empty ()) << c.url;
+    }
+}
+
+TEST (PagesOverride, ReplacesTheSchemeAndFolderAndKeepsThePagePath)
+{
+    testhost::BindHost ();
+    struct Case {
+        const char* base;
+        short type;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"https://pages.example/base/", vemrox::TilePage, "https://pages.example/base/pages/tiles.html"},
+        {"https://pages.example/base", vemrox::TilePage, "https://pages.example/base/pages/tiles.html"},
+        {"http://127.0.0.1:8080", vemrox::PlaceAccessoriesPage, "http://127.0.0.1:8080/pages/accessories.html?mode%3Dplace"},
+    };
+    for (const Case& c : cases) {
+        GS::UniString address;
+        std::string host;
+        std::string reason;
+        ASSERT_TRUE (vemrox::OverriddenPageAddress (c.base, c.type, address, host, reason)) << c.base << ": " << reason;
+        EXPECT_EQ (address.ToUTF8 (), c.address);
+    }
+}
+
+TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
+{
+    testhost::ResetHost ();
+    std::string error;
+    ASSERT_TRUE (testhost::StartAddOn (error)) << error;
+    struct Case {
+        const char* what;
+        const char* url;
+        const char* certificate;
+        const char* reportStart;
+    };
+    const Case cases[] = {
+        {"http to another host", "http://example.com", nullptr,
+         "The page could not be opened (http://example.com): http is allowed only"},
+        {"a scheme that is not allowed", "file:///elsewhere", nullptr, "The page could not be opened (file:///elsewhere): only https"},
+        {"a certificate that cannot be read", "https://127.0.0.1:1", "/no/such/certificate.pem",
+         "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): "},
+    };
+    for (const Case& c : cases) {
+        setenv ("ARDENO_PAGES_URL", c.url, 1);
+        if (c.certificate != nullptr)
+            setenv ("ARDENO_PAGES_CERT", c.certificate, 1);
+        host::Reports ().Clear ();
+        EXPECT_NE (vemrox::DoOpenBrowser (vemrox::TilePage), NoError) << c.what;
+        unsetenv ("ARDENO_PAGES_URL");
+        unsetenv ("ARDENO_PAGES_CERT");
+        EXPECT_FALSE (vemrox::Browser::IsPageOpen (vemrox::roofTilingGuid)) << c.what;
+        const auto& reports = host::Reports ().Entries ();
+        ASSERT_FALSE (reports.empty ()) << c.what;
+        EXPECT_TRUE (reports.back ().alert) << c.what;
+        EXPECT_EQ (reports.back ().text.rfind (c.reportStart, 0), 0u) << c.what << ": " << reports.back ().text;
+        EXPECT_GT (reports.back ().text.size (), std::string (c.reportStart).size ()) << c.what << ": no reason";
     }
     testhost::ResetHost ();
 }

@@ -111,7 +111,7 @@ protected:
         return a;
     }
 
-    static bool Open (short pageType) { return vemrox::Browser::HasInstance (PageGuid (pageType)); }
+    static bool Open (short pageType) { return vemrox::Browser::IsPageOpen (PageGuid (pageType)); }
 };
 
 struct RefusedCase {

@@ -1,0 +1,51 @@
+#include "WebContext.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace vemrox {
+namespace WebContext {
+
+namespace {
+
+WebKitWebContext* context = nullptr;
+
+} // namespace
+
+WebKitWebContext* Get ()
+{
+    if (context == nullptr) {
+        context = webkit_web_context_new_ephemeral ();
+        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager (context);
+        webkit_website_data_manager_set_tls_errors_policy (data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        // Pages keep their state in memory only; the cache would be a file on disk.
+        webkit_web_context_set_cache_model (context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    }
+    return context;
+}
+
+bool AllowCertificateForHost (const std::string& pemFile, const std::string& host, std::string& error)
+{
+    error.clear ();
+    if (host.empty ()) {
+        error = "no host given";
+        return false;
+    }
+    GError* failure = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file (pemFile.c_str (), &failure);
+    if (certificate == nullptr) {
+        error = failure != nullptr ? failure->message : "the certificate could not be read";
+        g_clear_error (&failure);
+        return false;
+    }
+    webkit_web_context_allow_tls_certificate_for_host (Get (), certificate, host.c_str ());
+    g_object_unref (certificate);
+    return true;
+}
+
+void Release ()
+{
+    g_clear_object (&context);
+}
+
+} // namespace WebContext
+} // namespace vemrox
