@@ -35,18 +35,28 @@ std::string& Folder ()
     return folder;
 }
 
-// The add-on's texts (buttons, reasons) and a folder for page files, for the whole run.
+// The folder of the page files, made with the first (a death test's run of the binary
+// makes none, and would not remove it).
+const std::string& PageFolder ()
+{
+    if (Folder ().empty ()) {
+        GError* failure = nullptr;
+        char* made = g_dir_make_tmp ("page-view-XXXXXX", &failure);
+        EXPECT_NE (made, nullptr) << (failure != nullptr ? failure->message : "");
+        g_clear_error (&failure);
+        Folder () = made != nullptr ? made : "/nonexistent";
+        g_free (made);
+    }
+    return Folder ();
+}
+
+// The add-on's texts (buttons, reasons) for the whole run; the page files go at its end.
 class PageEnvironment : public testing::Environment {
 public:
     void SetUp () override
     {
         std::string error;
         ASSERT_TRUE (host::Resources ().LoadFolder (ARDENO_RESOURCES_DIR, error)) << error;
-        GError* failure = nullptr;
-        char* made = g_dir_make_tmp ("page-view-XXXXXX", &failure);
-        ASSERT_NE (made, nullptr) << failure->message;
-        Folder () = made;
-        g_free (made);
     }
     void TearDown () override
     {
@@ -68,7 +78,7 @@ const testing::Environment* const environment = testing::AddGlobalTestEnvironmen
 
 std::string PageFile (const std::string& name, const std::string& body)
 {
-    const std::string path = Folder () + "/" + name;
+    const std::string path = PageFolder () + "/" + name;
     std::ofstream out (path, std::ios::binary);
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><script>" << PageScript << "</script></head>\n"
         << "<body>" << body << "</body></html>\n";
