@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ constexpr int WarmUpTrips = 300;
 constexpr int TripsPerBlock = 200;
 constexpr int TimedBlocks = 10;
 // Page and echo take turns, so that a change in the machine's load meets both.
-constexpr int Rounds = 5;
+constexpr int Rounds = 8;
 constexpr int ShowRepetitions = 20;
 constexpr int PageLimitMs = 30000;
 
@@ -332,12 +333,13 @@ public:
     {
         webkit_web_view_load_uri (view, url.c_str ());
         // The page's own first request shows it is ready.
-        if (!Spin ([this] () { return messages > 0; }, PageLimitMs)) {
+        if (!Wait ([this] () { return messages > 0; })) {
             error = "the echo page sent nothing";
             return false;
         }
+        run.then = [this] () { Wake (); };
         StartTrips (view, run);
-        if (!Spin ([&run] () { return run.done; }, PageLimitMs))
+        if (!Wait ([&run] () { return run.done; }))
             error = "the echo page's trips did not end";
         else if (!run.error.empty ())
             error = run.error;
@@ -347,6 +349,36 @@ public:
     }
 
 private:
+    // Runs a main loop, as the page dialog's loop runs, until `done` answers true after a
+    // wake-up or PageLimitMs pass. A loop that sleeps between events, unlike a polling
+    // one, pays the same wake-ups as the page's.
+    bool Wait (const std::function<bool ()>& done)
+    {
+        if (done ())
+            return true;
+        isDone = done;
+        loop = g_main_loop_new (nullptr, FALSE);
+        const guint limit = g_timeout_add (PageLimitMs, [] (gpointer data) -> gboolean {
+            auto* self = static_cast<Echo*> (data);
+            self->timedOut = true;
+            g_main_loop_quit (self->loop);
+            return G_SOURCE_REMOVE;
+        }, this);
+        g_main_loop_run (loop);
+        if (!timedOut)
+            g_source_remove (limit);
+        g_main_loop_unref (loop);
+        loop = nullptr;
+        isDone = nullptr;
+        return done ();
+    }
+
+    void Wake ()
+    {
+        if (loop != nullptr && isDone && isDone ())
+            g_main_loop_quit (loop);
+    }
+
     static void OnMessage (WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
     {
         auto* self = static_cast<Echo*> (data);
@@ -356,6 +388,7 @@ private:
         ++self->messages;
         webkit_web_view_evaluate_javascript (self->view, self->replyScript.c_str (), -1, nullptr, nullptr, nullptr,
                                              nullptr, nullptr);
+        self->Wake ();
     }
 
     std::string replyScript;
@@ -363,6 +396,9 @@ private:
     WebKitWebView* view = nullptr;
     GtkWidget* window = nullptr;
     int messages = 0;
+    GMainLoop* loop = nullptr;
+    std::function<bool ()> isDone;
+    bool timedOut = false;
 };
 
 double Median (std::vector<double> values)
