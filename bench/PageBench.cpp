@@ -3,7 +3,7 @@
 // texts, and the time from opening the page to its first request at the controller.
 //
 // Both round trips are timed by the page itself: the same script awaits the bridge's
-// request in sequence and measures each one with performance.now (). The echo is a plain
+// request in sequence and times blocks of them with performance.now (). The echo is a plain
 // view of the same context on the same page, whose own "brxCall" handler answers every
 // message at once with the reply script the controller gave the page's trips.
 #include <benchmark/benchmark.h>
@@ -12,11 +12,9 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
