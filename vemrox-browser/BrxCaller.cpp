@@ -1,5 +1,6 @@
 #include "BrxCaller.hpp"
 
+#include <map>
 #include <utility>
 
 #include "PageProtocol.hpp"
@@ -22,6 +23,12 @@ BrxCaller::Controller& Replacement ()
     return controller;
 }
 
+std::map<std::string, std::string>& LastReplies ()
+{
+    static std::map<std::string, std::string> replies;
+    return replies;
+}
+
 std::string PageController (const std::string& dlgGuid, const std::string& requestText)
 {
 #ifdef ARDENO_HAS_PAGE_CONTROLLER
@@ -42,8 +49,20 @@ void BrxCaller::SendToCad (const std::string& kind, const std::string& dlgGuid, 
     // A copy: the controller may replace itself while it runs.
     const Controller controller = Replacement ();
     const std::string replyText = controller ? controller (dlgGuid, requestText) : PageController (dlgGuid, requestText);
+    LastReplies ()[dlgGuid] = replyText;
     if (reply)
         reply (replyText);
+}
+
+std::string BrxCaller::TakeLastReply (const std::string& dlgGuid)
+{
+    auto& replies = LastReplies ();
+    auto it = replies.find (dlgGuid);
+    if (it == replies.end ())
+        return std::string ();
+    std::string text = std::move (it->second);
+    replies.erase (it);
+    return text;
 }
 
 BrxCaller::Controller BrxCaller::SetController (Controller controller)

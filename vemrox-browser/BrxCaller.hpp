@@ -22,6 +22,11 @@ public:
     // Puts another controller in place of the page controller (tests); an empty one
     // restores it. Returns the one that was in place.
     static Controller SetController (Controller controller);
+
+    // The reply text of the last request of the dialog GUID text, then forgotten; also
+    // when it never reached its page because the page closed meanwhile (developer
+    // sessions print it). Empty when none.
+    static std::string TakeLastReply (const std::string& dlgGuid);
 };
 
 } // namespace vemrox

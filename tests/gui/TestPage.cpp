@@ -24,7 +24,7 @@ const char* const FormPage = R"html(<!doctype html>
 <input id="first" type="radio" name="r" checked><input id="second" type="radio" name="r">
 <button id="ok">OK</button>
 <button id="off" disabled>Off</button>
-<button id="later" onclick="setTimeout (function () { window.webkit.messageHandlers.brxCall.postMessage ({request: {command: 'close-dialog'}, onSuccess: '', onFailure: ''}); }, 300)">Close later</button>
+<button id="later" onclick="setTimeout (function () { window.webkit.messageHandlers.brxCall.postMessage (JSON.stringify ({request: {command: 'close-dialog'}, onSuccess: '', onFailure: ''})); }, 300)">Close later</button>
 <div id="hidden" style="display:none"><button id="inside">Inside</button></div>
 <div id="log"></div>
 <script>

@@ -5,6 +5,7 @@
 #include "Browser.hpp"
 #include "BrowserCommands.hpp"
 #include "BrowserWrapper.hpp"
+#include "BrxCaller.hpp"
 #include "PageProtocol.hpp"
 #include "ResourceIds.hpp"
 #include "ResponseStatus.hpp"
@@ -45,6 +46,14 @@ bool ArdenoDebug_PageOpen (short dialogId)
 {
     const GS::Guid* page = vemrox::PageOfDialog (dialogId);
     return page != nullptr && vemrox::Browser::IsPageOpen (*page);
+}
+
+void ArdenoDebug_TakePageReply (short dialogId, void (*take) (const char* reply, void* context), void* context)
+{
+    const GS::Guid* page = vemrox::PageOfDialog (dialogId);
+    const std::string reply = page != nullptr ? vemrox::BrxCaller::TakeLastReply (page->ToUniString ().ToUTF8 ()) : std::string ();
+    if (take != nullptr)
+        take (reply.c_str (), context);
 }
 
 int ArdenoDebug_LiveViews ()

@@ -29,3 +29,9 @@ extern "C" __attribute__ ((visibility ("default"))) int ArdenoDebug_LiveViews ()
 extern "C" __attribute__ ((visibility ("default"))) bool ArdenoDebug_PageRequest (
     short dialogId, const char* commandText, size_t length,
     void (*answer) (int status, const char* response, const char* errorText, void* context), void* context);
+
+// The reply text of the last request the page of that dialog resource posted, then
+// forgotten (empty: none), handed to `take`. A request that closes its page gets no reply
+// in the page; a developer session still prints what the controller answered.
+extern "C" __attribute__ ((visibility ("default"))) void ArdenoDebug_TakePageReply (
+    short dialogId, void (*take) (const char* reply, void* context), void* context);

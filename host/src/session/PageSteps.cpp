@@ -115,7 +115,7 @@ const char* const PostScript = R"js(
   };
   globalThis[ok] = answer ("success");
   globalThis[bad] = answer ("failure");
-  window.webkit.messageHandlers.brxCall.postMessage ({request: request, onSuccess: ok, onFailure: bad});
+  window.webkit.messageHandlers.brxCall.postMessage (JSON.stringify ({request: request, onSuccess: ok, onFailure: bad}));
 }).apply (null, ARGS)
 )js";
 
@@ -136,6 +136,18 @@ void AnswerArrived (WebKitUserContentManager*, WebKitJavascriptResult* result, g
     answer->kind = doc["kind"].GetString ();
     answer->text.assign (doc["text"].GetString (), doc["text"].GetStringLength ());
     answer->arrived = true;
+}
+
+typedef void (*PageReplyProc) (short dialogId, void (*take) (const char* reply, void* context), void* context);
+
+// What the controller last answered the page of the dialog resource, then forgotten.
+std::string TakeControllerReply (int page)
+{
+    auto take = reinterpret_cast<PageReplyProc> (TheAddOn ().Symbol ("ArdenoDebug_TakePageReply"));
+    std::string reply;
+    if (take != nullptr)
+        take (static_cast<short> (page), [] (const char* text, void* context) { *static_cast<std::string*> (context) = text; }, &reply);
+    return reply;
 }
 
 // Posts the command object from the page in the dialog and prints the answer it gets.
@@ -174,12 +186,19 @@ void PostFromPage (SessionStep& step, short panel, int page, const std::string& 
     const gulong handler = g_signal_connect (manager, (std::string ("script-message-received::") + AnswerHandler).c_str (),
                                              G_CALLBACK (AnswerArrived), &answer);
     std::string value, error;
+    TakeControllerReply (page);     // forget an older one
     bool posted = RunPageScript (panel, script, nullptr, DefaultPageTimeout, value, error);
     bool closed = false;
+    // A request that closes its page may take the page away before the posting script
+    // reports back: it was posted all the same.
+    if (!posted && (PageViewOf (panel) != view || !Panels ().IsVisible (panel))) {
+        posted = true;
+        closed = true;
+    }
     bool inTime = true;
     // A modal page whose loop was ended by the request gets a moment for its answer.
     gint64 endedAt = 0;
-    if (posted)
+    if (posted && !closed)
         inTime = IterateUntil ([&] () {
             const Panel* p = Panels ().Find (panel);
             if (endedAt == 0 && p != nullptr && p->kind == PanelKind::Modal && !Panels ().LoopRunning (panel))
@@ -198,7 +217,18 @@ void PostFromPage (SessionStep& step, short panel, int page, const std::string& 
         PrintAnswer (step.out, page, success ? "Success" : "Failed", success ? answer.text : std::string (),
                      success ? std::string () : answer.text);
     } else if (closed) {
-        step.out << "Page " << page << " closed before its answer reached it\n";
+        // The page closed in its request and heard nothing: print what the controller answered.
+        const std::string reply = TakeControllerReply (page);
+        rapidjson::Document doc;
+        doc.Parse (reply.c_str (), reply.size ());
+        auto text = [&doc] (const char* name) {
+            return doc.IsObject () && doc.HasMember (name) && doc[name].IsString () ? std::string (doc[name].GetString (), doc[name].GetStringLength ())
+                                                                                     : std::string ();
+        };
+        if (doc.HasParseError () || !doc.IsObject ())
+            step.out << "Page " << page << " closed before its answer reached it\n";
+        else
+            PrintAnswer (step.out, page, text ("status").c_str (), text ("response"), text ("errorMessage"));
     } else if (!inTime) {
         step.Fail ("the page " + std::to_string (page) + " got no answer within " + std::to_string (static_cast<int> (seconds)) + " s");
     }
@@ -229,15 +259,12 @@ SessionAction PageRequestStep (SessionStep& step)
         step.fields.Fail ("request", "expected the command object or a text");
     }
     const std::vector<short> open = OpenPagePanels (page);
-    if (!open.empty () && PageViewOf (open.back ()) != nullptr) {
-        // A page posts objects only: a text must read as one.
-        rapidjson::Document command;
-        command.Parse (text.c_str (), text.size ());
-        if (command.HasParseError () || !command.IsObject ())
-            step.fields.Fail ("request", "a page can only post a command object; this text is none");
+    // A page posts command objects only; a text (which may be no JSON at all) goes to the
+    // add-on's developer entry, read as the controller reads a command.
+    if (request.IsObject () && !open.empty () && PageViewOf (open.back ()) != nullptr) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
-        command.Accept (writer);
+        request.Accept (writer);
         const std::string object (buffer.GetString (), buffer.GetSize ());
         const short panel = open.back ();
         return [&step, panel, page, object, seconds] () { PostFromPage (step, panel, page, object, seconds); };
