@@ -61,6 +61,11 @@ bool Run (WebKitScriptDialog* dialog)
     return false;
 }
 
+std::string NotLoadedText ()
+{
+    return Text (PageNotLoadedItem).ToUTF8 ();
+}
+
 std::string HttpStatusText (int status)
 {
     return Filled (PageHttpStatusItem, "%d", std::to_string (status));

@@ -17,6 +17,8 @@ bool Run (WebKitScriptDialog* dialog);
 
 // "HTTP status N".
 std::string HttpStatusText (int status);
+// The web engine put an empty page in place of the address without a failure.
+std::string NotLoadedText ();
 // Why the server's certificate was refused, from its TLS flags (GTlsCertificateFlags).
 std::string CertificateText (unsigned flags);
 

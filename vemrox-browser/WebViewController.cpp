@@ -109,13 +109,17 @@ struct WebViewSignals {
             g_bytes_unref (bytes);
     }
 
-    static void LoadChanged (WebKitWebView*, WebKitLoadEvent event, gpointer data)
+    static void LoadChanged (WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     {
         WebViewController* self = static_cast<WebViewController*> (data);
         if (event == WEBKIT_LOAD_STARTED)
             self->failureReported = false;
         else if (event == WEBKIT_LOAD_FINISHED && self->needMakePostRequest)
             self->MakePostRequest ();
+        // A refused port ends as an empty page, with no failure of its own.
+        else if (event == WEBKIT_LOAD_FINISHED && !self->urlString.empty () && self->urlString != "about:blank" &&
+                 g_strcmp0 (webkit_web_view_get_uri (view), "about:blank") == 0)
+            self->ReportFailure (PageAlerts::NotLoadedText ());
     }
 
     static gboolean DecidePolicy (WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)

@@ -36,6 +36,10 @@ constexpr short AccessoryPageDialogId       = 32603;
 constexpr short CutLossDialogId             = 32604;
 
 // Items of the cutting-loss texts
+// Items of the messages list (130) written when a page opens.
+constexpr short ReportRuleItem = 40;            // a line of 73 "-"
+constexpr short OpenBrowserItem = 41;
+
 constexpr short CutLossRangeItem = 1;
 
 // Items of the page view texts
@@ -46,3 +50,4 @@ constexpr short PageHttpStatusItem     = 4;     // %d: the status code
 constexpr short PageCertificateItem    = 5;     // %s: why the certificate was refused
 constexpr short PageTlsReasonFirstItem = 6;     // 6 ... 12: one per TLS certificate flag
 constexpr short PageTlsLastFlag        = 6;     // the bit of the last flag named
+constexpr short PageNotLoadedItem      = 13;

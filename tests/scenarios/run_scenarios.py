@@ -8,8 +8,12 @@ texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
 or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
 d 1e-6 unless given; a check with "file" looks into that file the session saved instead), files the session saved that must be byte for byte the same ("same_files":
-a list of [name, name] pairs in the scratch folder), the time the run may take ("timeout_seconds", default 600),
-and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
+a list of [name, name] pairs in the scratch folder; "expected/NAME" names a file kept in the
+scenario's folder), pictures the session saved ("pictures": [{"file", "size": [w, h],
+"min_colours" (2)}], 8-bit RGB(A) PNG), the time the run may take ("timeout_seconds", default 600),
+environment variables for the run ("env": {NAME: value}; "{closed_port}" in a value or an
+expected text is a loopback port nothing listens on), files left out of a copy of the bundle
+the run uses ("bundle_without": names in the bundle's folder), and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
 A run killed by a signal or past its time fails. Without a DISPLAY the runner starts itself
 again on one virtual X server (tools/with-display.sh).
 
@@ -33,11 +37,15 @@ The peer is stopped by its process id after the run; what it received is then ch
 import argparse
 import json
 import os
+import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 CLOSED_LOOPBACK = "127.0.0.1:1"
 UPDATE_VAR, ANALYTICS_VAR, CA_VAR = "ARDENO_UPDATE_HOST", "ARDENO_ANALYTICS_HOST", "ARDENO_CA_FILE"
@@ -128,6 +136,13 @@ def lookup(doc, path):
     return cur
 
 
+def closed_port():
+    """A loopback port nothing listens on (taken from the system, then let go)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
 def run_one(folder, host, bundle, peer=None, certs=None):
     expect = json.load(open(os.path.join(folder, "expect.json")))
     with tempfile.TemporaryDirectory() as tmp:
@@ -144,7 +159,18 @@ def run_one(folder, host, bundle, peer=None, certs=None):
             env.pop(CA_VAR, None)
             if services.get("ca_file", True):
                 env[CA_VAR] = os.path.join(certs.get(), "ca.pem")
-        with_port = (lambda text: text.replace("{port}", str(port))) if port else (lambda text: text)
+        closed = closed_port() if "env" in expect else None
+        def with_port(text):
+            if port:
+                text = text.replace("{port}", str(port))
+            return text.replace("{closed_port}", str(closed)) if closed else text
+        for name, value in expect.get("env", {}).items():
+            env[name] = with_port(value)
+        if expect.get("bundle_without"):
+            # A copy of the bundle without some of its files (e.g. its pages).
+            copy = os.path.join(tmp, os.path.basename(os.path.normpath(bundle)))
+            shutil.copytree(bundle, copy, ignore=lambda d, names: [n for n in names if os.path.samefile(d, bundle) and n in expect["bundle_without"]])
+            bundle = copy
         out = os.path.join(tmp, "result.json")
         project = os.path.normpath(os.path.join(folder, expect.get("project", "project.json")))
         cmd = [os.path.abspath(host), os.path.abspath(project), "--bundle", os.path.abspath(bundle), "--out", out]
@@ -185,12 +211,15 @@ def run_one(folder, host, bundle, peer=None, certs=None):
             if text in output:
                 problems.append("output has: %r" % text)
         for first, second in expect.get("same_files", []):
-            paths = [os.path.join(tmp, first), os.path.join(tmp, second)]
+            # "expected/NAME" is a file kept in the scenario's folder.
+            paths = [os.path.join(folder if name.startswith("expected/") else tmp, name) for name in (first, second)]
             missing = [p for p in paths if not os.path.exists(p)]
             if missing:
                 problems.append("no saved %s" % ", ".join(os.path.basename(p) for p in missing))
             elif open(paths[0], "rb").read() != open(paths[1], "rb").read():
                 problems.append("%s and %s differ" % (first, second))
+        for check in expect.get("pictures", []):
+            problems += check_picture(os.path.join(tmp, check["file"]), check)
         docs = {}
         for check in expect.get("result", []):
             name = check.get("file")
@@ -214,6 +243,57 @@ def run_one(folder, host, bundle, peer=None, certs=None):
             if "count" in check and len(value) != check["count"]:
                 problems.append("%s%s has %d entries, expected %d" % (where, check["path"], len(value), check["count"]))
         return problems, output
+
+
+def png_pixels(path):
+    """Width, height and the set of distinct pixels of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError("not 8-bit RGB(A)")
+            bpp = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, {bytes(r[i:i + bpp]) for r in rows for i in range(0, stride, bpp)}
+
+
+def check_picture(path, check):
+    """A picture the session saved: its size and that it shows more than one colour."""
+    if not os.path.exists(path):
+        return ["no saved %s" % os.path.basename(path)]
+    try:
+        width, height, colours = png_pixels(path)
+    except (ValueError, zlib.error, struct.error) as e:
+        return ["%s: %s" % (os.path.basename(path), e)]
+    problems = []
+    if [width, height] != check.get("size", [width, height]):
+        problems.append("%s is %d x %d, expected %d x %d" % ((os.path.basename(path), width, height) + tuple(check["size"])))
+    if len(colours) < check.get("min_colours", 2):
+        problems.append("%s has %d colours" % (os.path.basename(path), len(colours)))
+    return problems
 
 
 def main():

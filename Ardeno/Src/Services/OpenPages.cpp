@@ -120,6 +120,8 @@ bool OverriddenPageAddress (const std::string& base, short type, GS::UniString& 
 
 GSErrCode DoOpenBrowser (short type)
 {
+    for (short item : {ReportRuleItem, OpenBrowserItem, ReportRuleItem})
+        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, item)), false);
     try {
         const bool tiles = type == TilePage;
         const GS::Guid& dlgGuid = tiles ? roofTilingGuid : accessoriesGuid;

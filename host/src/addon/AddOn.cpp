@@ -1,6 +1,8 @@
 #include "addon/AddOn.hpp"
 
+#include <cstdlib>
 #include <dlfcn.h>
+#include <limits.h>
 
 #include "api/FunctionTable.hpp"
 #include "resources/ResourceStore.hpp"
@@ -14,8 +16,11 @@ typedef GSErrCode (*SetImportedFuncAddrsProc) (const HostFunctionTable*);
 
 bool AddOn::Load (const std::string& dir, std::string& error)
 {
-    bundleDir = dir;
-    libraryPath = dir + "/libArdeno.so";
+    // The add-on is told where it lies as a full path, as the real host tells it.
+    char* absolute = realpath (dir.c_str (), nullptr);
+    bundleDir = absolute != nullptr ? absolute : dir;
+    std::free (absolute);
+    libraryPath = bundleDir + "/libArdeno.so";
     if (!Resources ().LoadFolder (dir + "/Resources", error))
         return false;
     handle = dlopen (libraryPath.c_str (), RTLD_NOW | RTLD_LOCAL);
@@ -45,8 +50,11 @@ void* AddOn::Symbol (const char* name) const
 
 bool AddOn::StartLinked (const AddOnEntryPoints& linkedEntries, const std::string& dir, std::string& error)
 {
-    bundleDir = dir;
-    libraryPath = dir + "/libArdeno.so";
+    // The add-on is told where it lies as a full path, as the real host tells it.
+    char* absolute = realpath (dir.c_str (), nullptr);
+    bundleDir = absolute != nullptr ? absolute : dir;
+    std::free (absolute);
+    libraryPath = bundleDir + "/libArdeno.so";
     Resources ().Clear ();
     if (!Resources ().LoadFolder (dir + "/Resources", error))
         return false;

@@ -374,8 +374,13 @@ bool DrivePage (short panelId, const PageAction& action, std::string& error)
         const double left = static_cast<double> (end - g_get_monotonic_time ()) / 1e6;
         if (!webkit_web_view_is_loading (view) && webkit_web_view_get_uri (view) != nullptr) {
             std::string value;
-            if (!RunPageScript (panelId, script, DriverWorld, std::max (left, 1.0), value, error))
-                return false;
+            if (!RunPageScript (panelId, script, DriverWorld, std::max (left, 1.0), value, error)) {
+                // An action that closes its page (OK, Cancel) takes the page away before
+                // its script reports back: the page was there and took it.
+                const bool closedByAction = action.kind != PageActionKind::Wait &&
+                                            (PageViewOf (panelId) != view || !Panels ().IsVisible (panelId));
+                return closedByAction;
+            }
             answer.Parse (value.c_str (), value.size ());
             state = StringMember (answer, "state");
             if (state == "done") {

@@ -409,8 +409,15 @@ void PrintPages (std::ostream& out)
         out << "\n";
     }
     typedef int (*LiveViewsProc) ();
-    if (auto live = reinterpret_cast<LiveViewsProc> (TheAddOn ().Symbol ("ArdenoDebug_LiveViews")))
+    if (auto live = reinterpret_cast<LiveViewsProc> (TheAddOn ().Symbol ("ArdenoDebug_LiveViews"))) {
+        // A closed page's view is finalized once the web engine has let go of it, a few
+        // turns of the main loop later: count once that has had its time.
+        int shown = 0;
+        for (short id : Panels ().Ids ())
+            shown += PageViewOf (id) != nullptr ? 1 : 0;
+        IterateUntil ([&] () { return live () <= shown; }, 2.0);
         out << "  web views: " << live () << "\n";
+    }
     out << "  windows: " << Panels ().OpenWindowCount () << "\n";
 }
 
