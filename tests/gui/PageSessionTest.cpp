@@ -151,7 +151,7 @@ TEST_F (PageSessionTest, FailuresInsideThePageCloseItAndEndTheSession)
          "s.json: the session ended with the page 32602 open; it was closed by its close box"},
         {"a text where a page posts objects",
          R"({"do": "menu", "menu": 900}, {"do": "pageRequest", "page": 32602, "request": "[1]"})",
-         "s.json: step 2 (pageRequest): field 'request': a page can only post a command object; this text is none"},
+         "s.json: step 2 (pageRequest): the add-on has no page request entry"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE (Play (c.steps)) << c.what;

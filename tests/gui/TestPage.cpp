@@ -58,7 +58,9 @@ std::string ReplyScript (const char* callback, const std::string& text)
 void BrxCall (WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     auto* page = static_cast<TestPage*> (data);
-    char* json = jsc_value_to_json (webkit_javascript_result_get_js_value (result), 0);
+    // The body is a text holding the message's JSON object.
+    JSCValue* body = webkit_javascript_result_get_js_value (result);
+    char* json = jsc_value_is_string (body) ? jsc_value_to_string (body) : nullptr;
     rapidjson::Document message;
     message.Parse (json != nullptr ? json : "");
     g_free (json);

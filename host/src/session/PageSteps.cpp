@@ -259,12 +259,14 @@ SessionAction PageRequestStep (SessionStep& step)
         step.fields.Fail ("request", "expected the command object or a text");
     }
     const std::vector<short> open = OpenPagePanels (page);
-    // A page posts command objects only; a text (which may be no JSON at all) goes to the
-    // add-on's developer entry, read as the controller reads a command.
-    if (request.IsObject () && !open.empty () && PageViewOf (open.back ()) != nullptr) {
+    // A page posts command objects only; a text that reads as none (no JSON, an array)
+    // goes to the add-on's developer entry, read as the controller reads a command.
+    rapidjson::Document command;
+    command.Parse (text.c_str (), text.size ());
+    if (!command.HasParseError () && command.IsObject () && !open.empty () && PageViewOf (open.back ()) != nullptr) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
-        request.Accept (writer);
+        command.Accept (writer);
         const std::string object (buffer.GetString (), buffer.GetSize ());
         const short panel = open.back ();
         return [&step, panel, page, object, seconds] () { PostFromPage (step, panel, page, object, seconds); };

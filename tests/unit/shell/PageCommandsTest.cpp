@@ -13,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "PageOpeningReports.hpp"
 #include "Browser.hpp"
 #include "RapidJsonUtils.hpp"
 #include "SettingsRecords.hpp"
@@ -183,7 +184,7 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
     }
     EXPECT_EQ (host::WriteProject (host::Project ()), projectBefore);
     EXPECT_EQ (host::Project ().UndoCount (), 0u);
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    EXPECT_TRUE (ReportsBesidesPageOpenings ().empty ());
 }
 
 TEST_F (PageCommands, PagesAreOpenUntilClosedOrHidden)
@@ -204,7 +205,7 @@ TEST_F (PageCommands, PagesAreOpenUntilClosedOrHidden)
     EXPECT_TRUE (Open (vemrox::PlaceAccessoriesPage));
     EXPECT_EQ (vemrox::OpenedPageType (vemrox::accessoriesGuid), vemrox::PlaceAccessoriesPage);
     EXPECT_TRUE (Open (vemrox::TilePage));
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    EXPECT_TRUE (ReportsBesidesPageOpenings ().empty ());
 }
 
 TEST_F (PageCommands, VersionIsAnsweredToEitherPage)
@@ -331,9 +332,10 @@ TEST_F (PageCommands, FailuresInsideACommandAnswerFailedAndTellTheUser)
         EXPECT_EQ (a.error, c.error) << c.what;
         EXPECT_EQ (a.response, "") << c.what;
         EXPECT_EQ (std::memcmp (&tileParams, before, sizeof before), 0) << c.what;
-        ASSERT_EQ (host::Reports ().Entries ().size (), 1u) << c.what;
-        EXPECT_EQ (host::Reports ().Entries ()[0].text, c.report) << c.what;
-        EXPECT_TRUE (host::Reports ().Entries ()[0].alert) << c.what;
+        const std::vector<host::Report> reports = ReportsBesidesPageOpenings ();
+        ASSERT_EQ (reports.size (), 1u) << c.what;
+        EXPECT_EQ (reports[0].text, c.report) << c.what;
+        EXPECT_TRUE (reports[0].alert) << c.what;
     }
 }
 

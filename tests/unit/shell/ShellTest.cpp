@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PageOpeningReports.hpp"
 #include "AnalyticsService.hpp"
 #include "Ardeno.hpp"
 #include "support/HostTablePatch.hpp"
@@ -202,7 +203,7 @@ TEST_F (Shell, ALibraryThatCannotBeLoadedEndsTheCommand)
     EXPECT_EQ (alerts[0].type, DG_ERROR);
     EXPECT_EQ (alerts[0].title, Resource (ErrorsStrListId, 2));
     EXPECT_EQ (alerts[0].large, "\n" + Resource (ErrorsStrListId, 9) + ": -2130313215 APIERR_GENERAL");
-    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+    EXPECT_TRUE (ReportsBesidesPageOpenings ().empty ());
     EXPECT_TRUE (SentEvents ().empty ());
     EXPECT_EQ (vemrox::Updater::instance ().CheckCount (), checks);
     EXPECT_TRUE (firstCall);
@@ -254,7 +255,7 @@ TEST_F (Shell, AcceptedCommandsSendTheirUsageEvent)
         LibraryIsLoaded ();
         EXPECT_EQ (host::Menus ().Run (c.menu), NoError) << c.menu;
         EXPECT_EQ (SentEvents (), c.events) << c.menu;
-        EXPECT_TRUE (host::Reports ().Entries ().empty ()) << c.menu;
+        EXPECT_TRUE (ReportsBesidesPageOpenings ().empty ()) << c.menu;
     }
     const vemrox::analytics::AnalyticsSender& sender = AnalyticsService::GetInstance ()->GetAnalyticsSender ();
     EXPECT_EQ (sender.GetProductId (), 7);
