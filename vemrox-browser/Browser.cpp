@@ -10,7 +10,7 @@
 
 namespace vemrox {
 
-GuidRegistry<Browser>& Browser::m_instances = *new GuidRegistry<Browser>;
+GuidRegistry<Browser> Browser::m_instances;
 GS::FastLock Browser::m_instancesLock;
 
 Browser::Browser (const BrowserOptions& options)

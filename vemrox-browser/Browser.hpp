@@ -61,8 +61,8 @@ public:
 private:
     std::unique_ptr<BrowserController> controller;
 
-    // Live until FreeAll empties them; never destroyed at exit.
-    static GuidRegistry<Browser>& m_instances;
+    // Emptied by FreeAll at unload; what is left at exit stays alive.
+    static GuidRegistry<Browser> m_instances;
     static GS::FastLock m_instancesLock;
 };
 

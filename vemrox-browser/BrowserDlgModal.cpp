@@ -5,7 +5,7 @@
 
 namespace vemrox {
 
-GuidRegistry<BrowserDlgModalBase>& BrowserDlgModalBase::m_instances = *new GuidRegistry<BrowserDlgModalBase>;
+GuidRegistry<BrowserDlgModalBase> BrowserDlgModalBase::m_instances;
 GS::FastLock BrowserDlgModalBase::m_instancesLock;
 
 BrowserDlgModalBase::BrowserDlgModalBase (const BrowserDlgOptions& options, DG::ModalDialog* modalDialog)

@@ -33,7 +33,7 @@ public:
 private:
     DG::ModalDialog* modalDialog;
 
-    static GuidRegistry<BrowserDlgModalBase>& m_instances;
+    static GuidRegistry<BrowserDlgModalBase> m_instances;
     static GS::FastLock m_instancesLock;
 };
 

@@ -2,11 +2,11 @@
 
 namespace vemrox {
 
-GuidRegistry<BrowserDlgModelessBase>& BrowserDlgModelessBase::m_instances = *new GuidRegistry<BrowserDlgModelessBase>;
+GuidRegistry<BrowserDlgModelessBase> BrowserDlgModelessBase::m_instances;
 GS::FastLock BrowserDlgModelessBase::m_instancesLock;
-GS::HashSet<GS::Guid>& BrowserDlgModelessBase::m_guids = *new GS::HashSet<GS::Guid>;
-std::map<Int32, GS::Guid>& BrowserDlgModelessBase::m_refIds = *new std::map<Int32, GS::Guid>;
-GS::HashSet<GS::Guid>& BrowserDlgModelessBase::paletteOpenAtClose = *new GS::HashSet<GS::Guid>;
+GS::HashSet<GS::Guid> BrowserDlgModelessBase::m_guids;
+std::map<Int32, GS::Guid> BrowserDlgModelessBase::m_refIds;
+GS::HashSet<GS::Guid> BrowserDlgModelessBase::paletteOpenAtClose;
 
 Int32 DialogRefId (const GS::Guid& dlgGuid)
 {

@@ -60,12 +60,12 @@ public:
 private:
     DG::ModelessBase* palette;
 
-    static GuidRegistry<BrowserDlgModelessBase>& m_instances;
+    static GuidRegistry<BrowserDlgModelessBase> m_instances;
     static GS::FastLock m_instancesLock;
-    static GS::HashSet<GS::Guid>& m_guids;
-    static std::map<Int32, GS::Guid>& m_refIds;
+    static GS::HashSet<GS::Guid> m_guids;
+    static std::map<Int32, GS::Guid> m_refIds;
     // The pages a hide-begin found visible, one flag per page.
-    static GS::HashSet<GS::Guid>& paletteOpenAtClose;
+    static GS::HashSet<GS::Guid> paletteOpenAtClose;
 };
 
 // Dialog type 0: a palette without a GUID.

@@ -6,11 +6,11 @@ namespace vemrox {
 
 namespace {
 
-// Freed by Free at unload, never at exit.
+// Emptied by Free at unload.
 std::vector<std::unique_ptr<PipeClient>>& Channels ()
 {
-    static auto* channels = new std::vector<std::unique_ptr<PipeClient>>;
-    return *channels;
+    static std::vector<std::unique_ptr<PipeClient>> channels;
+    return channels;
 }
 
 } // namespace

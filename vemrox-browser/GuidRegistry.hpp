@@ -13,6 +13,18 @@ namespace vemrox {
 template <typename T>
 class GuidRegistry {
 public:
+    GuidRegistry () = default;
+    GuidRegistry (const GuidRegistry&) = delete;
+    GuidRegistry& operator= (const GuidRegistry&) = delete;
+    // The add-on empties its registries when it is unloaded (pages close through GTK and
+    // the host, which must not happen during static destruction). Entries still here at
+    // exit are kept alive on purpose, never destroyed.
+    ~GuidRegistry ()
+    {
+        if (!entries.empty ())
+            Leftovers () = new std::vector<Entry> (std::move (entries));
+    }
+
     typedef std::pair<GS::Guid, GS::Ref<T>> Entry;
 
     // False when the GUID has an entry already (the new object is dropped).
@@ -59,6 +71,12 @@ public:
     size_t Size () const { return entries.size (); }
 
 private:
+    static std::vector<Entry>*& Leftovers ()
+    {
+        static std::vector<Entry>* leftovers = nullptr;
+        return leftovers;
+    }
+
     const Entry* Find (const GS::Guid& guid) const
     {
         for (const Entry& entry : entries)
