@@ -35,6 +35,7 @@
 #include "panels/PanelWindows.hpp"
 #include "project/Project.hpp"
 #include "resources/ResourceStore.hpp"
+#include "session/PageDriver.hpp"
 
 namespace {
 
@@ -110,22 +111,6 @@ bool UseProject (std::string& error)
     return true;
 }
 
-WebKitWebView* FindView (GtkWidget* widget)
-{
-    if (widget == nullptr)
-        return nullptr;
-    if (WEBKIT_IS_WEB_VIEW (widget))
-        return WEBKIT_WEB_VIEW (widget);
-    if (!GTK_IS_CONTAINER (widget))
-        return nullptr;
-    GList* children = gtk_container_get_children (GTK_CONTAINER (widget));
-    WebKitWebView* found = nullptr;
-    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
-        found = FindView (GTK_WIDGET (child->data));
-    g_list_free (children);
-    return found;
-}
-
 // The view in the tile page's dialog, or null.
 WebKitWebView* TilePageView ()
 {
@@ -133,7 +118,7 @@ WebKitWebView* TilePageView ()
     if (page == nullptr || page->GetController () == nullptr)
         return nullptr;
     const vemrox::BrowserDlgBase* dialog = page->GetController ()->GetBrowserDialog ();
-    return dialog != nullptr ? FindView (static_cast<GtkWidget*> (dialog->GetAcWindow ())) : nullptr;
+    return dialog != nullptr ? host::FindView (static_cast<GtkWidget*> (dialog->GetAcWindow ())) : nullptr;
 }
 
 void CloseTilePage ()

@@ -19,21 +19,6 @@ namespace {
 
 constexpr double PollSeconds = 0.03;
 
-WebKitWebView* FindView (GtkWidget* widget)
-{
-    if (widget == nullptr)
-        return nullptr;
-    if (WEBKIT_IS_WEB_VIEW (widget))
-        return WEBKIT_WEB_VIEW (widget);
-    if (!GTK_IS_CONTAINER (widget))
-        return nullptr;
-    GList* children = gtk_container_get_children (GTK_CONTAINER (widget));
-    WebKitWebView* found = nullptr;
-    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
-        found = FindView (GTK_WIDGET (c->data));
-    g_list_free (children);
-    return found;
-}
 
 // One evaluation; it outlives a caller that gave up waiting, until WebKit answers.
 struct Evaluation {
@@ -295,6 +280,22 @@ std::string QuotedLine (const std::string& text)
     for (char c : text)
         shown += c == '\n' ? std::string ("\\n") : std::string (1, c);
     return "\"" + shown + "\"";
+}
+
+WebKitWebView* FindView (GtkWidget* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    if (WEBKIT_IS_WEB_VIEW (widget))
+        return WEBKIT_WEB_VIEW (widget);
+    if (!GTK_IS_CONTAINER (widget))
+        return nullptr;
+    GList* children = gtk_container_get_children (GTK_CONTAINER (widget));
+    WebKitWebView* found = nullptr;
+    for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
+        found = FindView (GTK_WIDGET (c->data));
+    g_list_free (children);
+    return found;
 }
 
 WebKitWebView* PageViewOf (short panelId)

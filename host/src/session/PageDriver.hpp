@@ -9,6 +9,7 @@
 #include <vector>
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkWidget GtkWidget;
 
 namespace host {
 
@@ -18,6 +19,8 @@ constexpr double DefaultPageTimeout = 10.0;
 
 // The web view among the descendants of the dialog's window; null when there is none.
 WebKitWebView* PageViewOf (short panelId);
+// The same for any widget (a dialog's native window).
+WebKitWebView* FindView (GtkWidget* widget);
 
 // The dialogs on screen that can show a page (visible modal dialogs and palettes) of that
 // resource id (0: any), in the order they were made.
