@@ -413,6 +413,37 @@ TEST_F (AccessoryCommands, ACancelledInputChangesNothing)
     EXPECT_TRUE (host::Libraries ().ScriptRuns ().empty ());
 }
 
+// The page is modal, but the host may still lose the object (another add-on, a
+// teamwork reservation): placing and removing report it and change nothing.
+TEST_F (AccessoryCommands, ATileObjectGoneWhileItsPageIsOpenIsReported)
+{
+    const struct {
+        const char* what;
+        void (*run) ();
+    } cases[] = {
+        {"placing", [] () { BrowserAccessoryParams p = Settings (1, 0, 1, 1, 0); PlaceAccessory (p); }},
+        {"removing", [] () { BrowserAccessoryParams p {}; DeleteAccessory (p); }},
+    };
+    for (const auto& c : cases) {
+        host::Reports ().Clear ();
+        host::Dialogs ().Reset ();
+        Load (Tile ("T1", "[0, 0]", 0, 0.5, Accessories (2)));
+        Open ("T1");
+        const API_Guid gone = Guid ("T1");
+        ASSERT_EQ (ACAPI_CallUndoableCommand ("Delete", [gone] () -> GSErrCode {
+            GS::Array<API_Guid> guids;
+            guids.Push (gone);
+            return ACAPI_Element_Delete (guids);
+        }), NoError);
+        const size_t steps = host::Project ().UndoCount ();
+        c.run ();
+        EXPECT_EQ (host::Project ().UndoCount (), steps) << c.what;
+        ASSERT_EQ (Alerts ().size (), 1u) << c.what;
+        EXPECT_NE (Alerts ()[0].find ("Could not read the selected tile object"), std::string::npos) << Alerts ()[0];
+        EXPECT_NE (Alerts ()[0].find ("APIERR_BADID"), std::string::npos) << Alerts ()[0];
+    }
+}
+
 TEST_F (AccessoryCommands, AVerticalPlaneIsRefusedBeforeAnyClick)
 {
     Load (Tile ("T1", "[0, 0]", 0, Pi / 2));
