@@ -169,6 +169,31 @@ TEST_F (IconRequests, FailedReadKeepsWhatWasReadBeforeIt)
     TakeReports ();
 }
 
+TEST_F (IconRequests, SizeReaderLeavesTheValueOnFalse)
+{
+    struct SizeCase {
+        const char* json;
+        bool        ok;
+        int         expected;
+    };
+    const SizeCase cases[] = {
+        {"{\"s\":\"normal\"}", true, 1},
+        {"{\"s\":-2147483648}", true, -2147483647 - 1},
+        {"{\"s\":\"huge\"}", false, 9},
+        {"{\"s\":null}", false, 9},
+        {"{\"t\":1}", false, 9},
+        {"[\"small\"]", false, 9},
+    };
+    for (const SizeCase& c : cases) {
+        const rapidjson::Document doc = Parse (c.json);
+        AttributeSize out = static_cast<AttributeSize> (9);
+        EXPECT_EQ (vemrox::RapidJsonParsers::ReadEnumStringFromJsonObj (doc, "s", out,
+                                                                       vemrox::Attribute::AttributeSizeTable), c.ok) << c.json;
+        EXPECT_EQ (static_cast<int> (out), c.expected) << c.json;
+    }
+    EXPECT_TRUE (host::Reports ().Entries ().empty ());
+}
+
 TEST_F (IconRequests, OrderAndEqualityIgnoreTheImage)
 {
     AttributeIconSize drawn (16, 16);
@@ -182,7 +207,7 @@ TEST_F (IconRequests, OrderAndEqualityIgnoreTheImage)
     EXPECT_TRUE (AttributeIconSize (1, 1).IsValidSize ());
 
     AttributeIconProp a, b;
-    a.size = vemrox::Attribute::Small;
+    a.size = vemrox::Attribute::SizeSmall;
     b.tooltip = AttributeIconSize (1, 1);
     EXPECT_LT (a, b);                       // size decides before the images
     a.size = b.size;

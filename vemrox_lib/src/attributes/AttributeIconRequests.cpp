@@ -8,9 +8,9 @@ namespace vemrox {
 namespace Attribute {
 
 const std::map<std::string, AttributeSize> AttributeSizeTable = {
-    {"small", Small},
-    {"normal", Normal},
-    {"large", Large},
+    {"small", SizeSmall},
+    {"normal", SizeNormal},
+    {"large", SizeLarge},
 };
 
 namespace {

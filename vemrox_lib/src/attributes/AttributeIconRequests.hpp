@@ -16,9 +16,9 @@ namespace Attribute {
 
 // Size class; a value outside 0 to 2 stays as read (written back as "unknown").
 enum AttributeSize : int32_t {
-    Small  = 0,
-    Normal = 1,
-    Large  = 2
+    SizeSmall  = 0,
+    SizeNormal = 1,
+    SizeLarge  = 2
 };
 
 // Size-class names, matched exactly.
@@ -54,7 +54,7 @@ struct AttributeIconSize {
 };
 
 struct AttributeIconProp {
-    AttributeSize     size = Normal;
+    AttributeSize     size = SizeNormal;
     AttributeIconSize button;
     AttributeIconSize list;
     AttributeIconSize tooltip;
