@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "ResourceIds.hpp"
 #include "utils/RapidJsonParsers.hpp"
 
 namespace vemrox {
@@ -15,15 +16,32 @@ const std::map<std::string, AttributeSize> AttributeSizeTable = {
 
 namespace {
 
-void Report (const char* text)
+// Items of the icon request texts (list 147).
+enum : short {
+    IconSizeNotObjectItem = 1,
+    IconWidthUnreadableItem = 2,
+    IconWidthRangeItem = 3,
+    IconHeightUnreadableItem = 4,
+    IconHeightRangeItem = 5,
+    IconPropNotObjectItem = 6,
+    IconPropSizeUnreadableItem = 7,
+    IconPropButtonUnreadableItem = 8,
+    IconPropListUnreadableItem = 9,
+    IconPropTooltipUnreadableItem = 10,
+    IconPropsNotArrayItem = 11,
+    IconPropsTooManyItem = 12,
+};
+
+void Report (short item)
 {
-    ACAPI_WriteReport (GS::UniString (text, CC_UTF8), false);
+    GS::UniString text;
+    RSGetIndString (&text, IconRequestStrListId, item, ACAPI_GetOwnResModule ());
+    ACAPI_WriteReport (text, false);
 }
 
 // Reads one side. The range is checked on the number as sent, before it is narrowed, so
 // a huge request cannot wrap into a small one.
-bool ReadSide (const rapidjson::Value& obj, const char* name, short& out, const char* readFailure,
-               const char* rangeFailure)
+bool ReadSide (const rapidjson::Value& obj, const char* name, short& out, short readFailure, short rangeFailure)
 {
     const auto it = obj.FindMember (name);
     if (it != obj.MemberEnd () && (it->value.IsInt64 () || it->value.IsUint64 ())) {
@@ -41,7 +59,7 @@ bool ReadSide (const rapidjson::Value& obj, const char* name, short& out, const 
     return true;
 }
 
-bool ReadSlot (const rapidjson::Value& obj, const char* name, AttributeIconSize& out, const char* failure)
+bool ReadSlot (const rapidjson::Value& obj, const char* name, AttributeIconSize& out, short failure)
 {
     const auto it = obj.FindMember (name);
     if (it == obj.MemberEnd () || !out.Deserialize (it->value)) {
@@ -66,13 +84,13 @@ AttributeIconSize::AttributeIconSize (const rapidjson::Value& value)
 bool AttributeIconSize::Deserialize (const rapidjson::Value& value)
 {
     if (!value.IsObject ()) {
-        Report ("Error: AttributeIconSize must be object");
+        Report (IconSizeNotObjectItem);
         return false;
     }
-    return ReadSide (value, "width", width, "Failed to read: \"width\" in AttributeIconSize",
-                     "Error: \"width\" in AttributeIconSize must be 0 to 1024") &&
-           ReadSide (value, "height", height, "Failed to read: \"height\" in AttributeIconSize",
-                     "Error: \"height\" in AttributeIconSize must be 0 to 1024");
+    return ReadSide (value, "width", width, IconWidthUnreadableItem,
+                     IconWidthRangeItem) &&
+           ReadSide (value, "height", height, IconHeightUnreadableItem,
+                     IconHeightRangeItem);
 }
 
 bool AttributeIconSize::operator== (const AttributeIconSize& other) const
@@ -108,16 +126,16 @@ AttributeIconProp::AttributeIconProp (const rapidjson::Value& value)
 bool AttributeIconProp::Deserialize (const rapidjson::Value& value)
 {
     if (!value.IsObject ()) {
-        Report ("Error: AttributeIconProp must be object");
+        Report (IconPropNotObjectItem);
         return false;
     }
     if (!RapidJsonParsers::ReadEnumStringFromJsonObj (value, "size", size, AttributeSizeTable)) {
-        Report ("Failed to read: \"size\" in AttributeIconProp");
+        Report (IconPropSizeUnreadableItem);
         return false;
     }
-    return ReadSlot (value, "button", button, "Failed to read: \"button\" in AttributeIconProp") &&
-           ReadSlot (value, "list", list, "Failed to read: \"list\" in AttributeIconProp") &&
-           ReadSlot (value, "tooltip", tooltip, "Failed to read: \"tooltip\" in AttributeIconProp");
+    return ReadSlot (value, "button", button, IconPropButtonUnreadableItem) &&
+           ReadSlot (value, "list", list, IconPropListUnreadableItem) &&
+           ReadSlot (value, "tooltip", tooltip, IconPropTooltipUnreadableItem);
 }
 
 bool AttributeIconProp::operator== (const AttributeIconProp& other) const
@@ -145,13 +163,13 @@ bool AttributeIconProp::DeserializeSizes (const rapidjson::Value& value, GS::Arr
 {
     out.Clear ();
     if (!value.IsArray ()) {
-        Report ("Error: AttributeIconProp must be array");
+        Report (IconPropsNotArrayItem);
         return false;
     }
     rapidjson::SizeType read = 0;
     for (const rapidjson::Value& element : value.GetArray ()) {
         if (read == MaxIconRequests) {
-            Report ("Error: at most 16 AttributeIconProp requests are read; the rest are left out");
+            Report (IconPropsTooManyItem);
             break;
         }
         ++read;
