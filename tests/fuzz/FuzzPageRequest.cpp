@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzHost.hpp"
 #include "HostFunctionTable.h"
 #include "SettingsRecords.hpp"
 #include "Services/OpenPages.hpp"
@@ -76,17 +77,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         std::fprintf (stderr, "cannot read the bundle's resources: %s\n", error.c_str ());
         std::abort ();
     }
-    host::ResetHost ();
-    if (!host::LoadProjectText (Project, "fuzz-project.json", error)) {
-        std::fprintf (stderr, "the project does not load: %s\n", error.c_str ());
-        std::abort ();
-    }
-    AddOnEntryPoints entries {};
-    GetExportedFuncAddrs (&entries);
-    if (!host::TheAddOn ().StartLinked (entries, ARDENO_BUNDLE_DIR, error)) {
-        std::fprintf (stderr, "the add-on does not start: %s\n", error.c_str ());
-        std::abort ();
-    }
+    StartFuzzHost (Project, "fuzz-project.json");
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzHost.hpp"
 #include "addon/AddOn.hpp"
 #include "addon/HostReset.hpp"
 #include "api/FunctionTable.hpp"
@@ -153,17 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (!host::ParseJsonText (text, "", host::JsonSyntax::HandWritten, doc, error) || WritesFiles (doc))
         return 0;
 
-    host::ResetHost ();
-    if (!host::LoadProjectText (fixedProject, ARDENO_FIXED_PROJECT, error)) {
-        std::fprintf (stderr, "the fixed project does not load: %s\n", error.c_str ());
-        std::abort ();
-    }
-    AddOnEntryPoints entries {};
-    GetExportedFuncAddrs (&entries);
-    if (!host::TheAddOn ().StartLinked (entries, ARDENO_BUNDLE_DIR, error)) {
-        std::fprintf (stderr, "the add-on does not start: %s\n", error.c_str ());
-        std::abort ();
-    }
+    StartFuzzHost (fixedProject, ARDENO_FIXED_PROJECT);
     std::ostringstream out;
     if (PlainSteps (doc))
         PlayStepByStep (doc["steps"], out);

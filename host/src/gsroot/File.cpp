@@ -205,28 +205,32 @@ GSErrCode ListFolder (const Location& location, std::vector<Entry>& entries)
 
 } // namespace
 
-GSErrCode Folder::Enumerate (EnumerationCallback callback, void* userData)
+namespace {
+
+// Hands the folder's entries to the callback, in name order, until it answers false.
+template <typename FolderT, typename Callback>
+GSErrCode EnumerateEntries (FolderT& folder, GSErrCode status, const Location& location, Callback callback, void* userData)
 {
     if (status != NoError)
         return status;
     std::vector<Entry> entries;
     const GSErrCode error = ListFolder (location, entries);
     for (size_t i = 0; error == NoError && callback != nullptr && i < entries.size (); ++i)
-        if (!callback (*this, Name (entries[i].name), entries[i].isFolder, userData))
+        if (!callback (folder, Name (entries[i].name), entries[i].isFolder, userData))
             break;
     return error;
 }
 
+} // namespace
+
+GSErrCode Folder::Enumerate (EnumerationCallback callback, void* userData)
+{
+    return EnumerateEntries (*this, status, location, callback, userData);
+}
+
 GSErrCode Folder::Enumerate (ConstEnumerationCallback callback, void* userData) const
 {
-    if (status != NoError)
-        return status;
-    std::vector<Entry> entries;
-    const GSErrCode error = ListFolder (location, entries);
-    for (size_t i = 0; error == NoError && callback != nullptr && i < entries.size (); ++i)
-        if (!callback (*this, Name (entries[i].name), entries[i].isFolder, userData))
-            break;
-    return error;
+    return EnumerateEntries (*this, status, location, callback, userData);
 }
 
 GSErrCode FileSystem::CreateFile (const Location& location)

@@ -309,21 +309,25 @@ SessionAction PageWaitStep (SessionStep& step)
     return DriveStep (step, action);
 }
 
-SessionAction PageClickStep (SessionStep& step)
+// An action on the element of the step's "selector".
+PageAction SelectorAction (SessionStep& step, PageActionKind kind)
 {
     PageAction action;
-    action.kind = PageActionKind::Click;
+    action.kind = kind;
     action.hasSelector = true;
     action.selector = SelectorOf (step);
+    return action;
+}
+
+SessionAction PageClickStep (SessionStep& step)
+{
+    PageAction action = SelectorAction (step, PageActionKind::Click);
     return DriveStep (step, action);
 }
 
 SessionAction PageTypeStep (SessionStep& step)
 {
-    PageAction action;
-    action.kind = PageActionKind::Type;
-    action.hasSelector = true;
-    action.selector = SelectorOf (step);
+    PageAction action = SelectorAction (step, PageActionKind::Type);
     action.hasText = true;
     action.text = step.fields.String ("text");
     return DriveStep (step, action);
@@ -331,10 +335,7 @@ SessionAction PageTypeStep (SessionStep& step)
 
 SessionAction PageChooseStep (SessionStep& step)
 {
-    PageAction action;
-    action.kind = PageActionKind::Choose;
-    action.hasSelector = true;
-    action.selector = SelectorOf (step);
+    PageAction action = SelectorAction (step, PageActionKind::Choose);
     const bool byValue = step.fields.Has ("value");
     if (byValue == step.fields.Has ("label"))
         step.Fail ("expected either 'value' or 'label' of the option");
@@ -345,10 +346,7 @@ SessionAction PageChooseStep (SessionStep& step)
 
 SessionAction PageTickStep (SessionStep& step)
 {
-    PageAction action;
-    action.kind = PageActionKind::Tick;
-    action.hasSelector = true;
-    action.selector = SelectorOf (step);
+    PageAction action = SelectorAction (step, PageActionKind::Tick);
     action.on = step.fields.Bool ("on", true);
     return DriveStep (step, action);
 }

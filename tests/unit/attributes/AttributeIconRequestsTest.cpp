@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "ParsedJson.hpp"
 #include "TestHost.hpp"
 #include "attributes/AttributeIconRequests.hpp"
 #include "report/ReportWindow.hpp"
@@ -22,14 +23,6 @@ protected:
     void SetUp () override { testhost::ResetHost (); }
     void TearDown () override { testhost::ResetHost (); }
 };
-
-rapidjson::Document Parse (const std::string& json)
-{
-    rapidjson::Document doc;
-    doc.Parse (json.c_str (), json.size ());
-    EXPECT_FALSE (doc.HasParseError ()) << json;
-    return doc;
-}
 
 std::vector<std::string> TakeReports ()
 {

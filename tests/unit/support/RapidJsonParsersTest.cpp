@@ -10,6 +10,7 @@
 
 #include <rapidjson/document.h>
 
+#include "ParsedJson.hpp"
 #include "TestHost.hpp"
 #include "report/ReportWindow.hpp"
 #include "utils/GuidUtils.hpp"
@@ -25,14 +26,6 @@ protected:
     void SetUp () override { testhost::ResetHost (); }
     void TearDown () override { testhost::ResetHost (); }
 };
-
-rapidjson::Document Parse (const std::string& json)
-{
-    rapidjson::Document doc;
-    doc.Parse (json.c_str (), json.size ());
-    EXPECT_FALSE (doc.HasParseError ()) << json;
-    return doc;
-}
 
 template <typename T>
 using MemberReader = bool (*) (const rapidjson::Value&, const char*, T&);
