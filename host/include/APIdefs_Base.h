@@ -100,6 +100,8 @@ struct API_GuidHash { size_t operator() (const API_Guid& g) const; };
 
 namespace std { template <> struct hash<API_Guid> { size_t operator() (const API_Guid& g) const { return API_GuidHash () (g); } }; }
 
+constexpr Int32 API_UniLongNameLen = 256;
+
 struct API_Coord   { double x; double y; };
 struct API_Coord3D { double x; double y; double z; };
 struct API_Sector  { API_Coord c1; API_Coord c2; };   // a plan segment from c1 to c2

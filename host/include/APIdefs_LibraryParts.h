@@ -17,7 +17,6 @@ enum API_LibTypeID : Int32 {
     APILib_SkylightID = 9
 };
 
-constexpr Int32 API_UniLongNameLen = 256;
 constexpr Int32 API_UnIdLen        = 128;
 
 struct API_LibPart {

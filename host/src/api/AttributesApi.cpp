@@ -75,8 +75,6 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
-            record.layer.locked = a->Locked ();
-            record.layer.hidden = a->Hidden ();
             return true;
         }
         case API_LinetypeID: {
@@ -93,8 +91,7 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
-            record.filltype.solid = a->solid;
-            record.filltype.empty = a->empty;
+            record.filltype.subType = a->empty ? APIFill_Empty : a->solid ? APIFill_Solid : APIFill_Vector;
             record.filltype.hXSpac = a->spacingX;
             record.filltype.hYSpac = a->spacingY;
             return true;
@@ -115,7 +112,7 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
                 return false;
             PutHead (type, *a, record);
             record.material.surfaceRGB = {a->red, a->green, a->blue};
-            record.material.transpPc = a->transparency;
+            record.material.transpPc = static_cast<Int16> (a->transparency);
             return true;
         }
         case API_BuildingMaterialID: {
@@ -124,7 +121,8 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
                 return false;
             PutHead (type, *a, record);
             record.buildingMaterial.cutFill = API_AttributeIndex (a->cutFill);
-            record.buildingMaterial.connectionPriority = API_AttributeIndex (a->priority);
+            record.buildingMaterial.connPriority = a->priority;
+            record.buildingMaterial.cutMaterial = API_AttributeIndex (a->surface);
             record.buildingMaterial.defaultSurface = API_AttributeIndex (a->surface);
             return true;
         }
@@ -279,13 +277,7 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
             host::Layer* a = attrs.layers.Find (index);
             if (a == nullptr)
                 return APIERR_BADINDEX;
-            bool wasLocked = a->Locked (), wasHidden = a->Hidden ();
             TakeHead (r, *a);
-            // The flag bits rule, unless the caller changed the record's own switches.
-            if (r.layer.locked != wasLocked)
-                a->flags = r.layer.locked ? (a->flags | APILay_Locked) : (a->flags & ~APILay_Locked);
-            if (r.layer.hidden != wasHidden)
-                a->flags = r.layer.hidden ? (a->flags | APILay_Hidden) : (a->flags & ~APILay_Hidden);
             break;
         }
         case API_LinetypeID: {
@@ -302,8 +294,8 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
             if (a == nullptr)
                 return APIERR_BADINDEX;
             TakeHead (r, *a);
-            a->solid = r.filltype.solid;
-            a->empty = r.filltype.empty;
+            a->solid = r.filltype.subType == APIFill_Solid;
+            a->empty = r.filltype.subType == APIFill_Empty;
             a->spacingX = r.filltype.hXSpac;
             a->spacingY = r.filltype.hYSpac;
             break;
@@ -340,7 +332,7 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
                 return APIERR_BADINDEX;
             TakeHead (r, *a);
             a->cutFill = r.buildingMaterial.cutFill.ToInt32_Deprecated ();
-            a->priority = r.buildingMaterial.connectionPriority.ToInt32_Deprecated ();
+            a->priority = r.buildingMaterial.connPriority;
             a->surface = r.buildingMaterial.defaultSurface.ToInt32_Deprecated ();
             break;
         }
@@ -376,9 +368,34 @@ GSErrCode ACAPI_DisposeAttrDefsHdls (API_AttributeDef* defs)
     }
     if (defs->fill_lineItems != nullptr)
         BMKillHandle (&defs->fill_lineItems);
-    if (defs->profile_vectorImageItems != nullptr)
-        BMKillHandle (&defs->profile_vectorImageItems);
     return NoError;
+}
+
+} // namespace HostImpl
+
+namespace HostImpl {
+
+// Not yet modelled: definitions with profile drawings, folders and display priorities.
+GSErrCode ACAPI_Attribute_GetDefExt (API_AttrTypeID, API_AttributeIndex, API_AttributeDefExt* defs)
+{
+    if (defs != nullptr)
+        std::memset (static_cast<void*> (defs), 0, sizeof (API_AttributeDefExt));
+    return APIERR_GENERAL;
+}
+
+GSErrCode ACAPI_DisposeAttrDefsHdlsExt (API_AttributeDefExt*)
+{
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetFolderContent (const API_AttributeFolder&, API_AttributeFolderContent&)
+{
+    return APIERR_GENERAL;
+}
+
+GSErrCode ACAPI_Element_Elem2UIPriority (Int32*, Int32*)
+{
+    return APIERR_GENERAL;
 }
 
 } // namespace HostImpl

@@ -205,7 +205,7 @@ TEST_F (HostDb, LayerFlagsCanBeChangedInsideACommand)
     layer.header.index = API_AttributeIndex (3);
     ASSERT_EQ (ACAPI_Attribute_Get (&layer), NoError);
     EXPECT_EQ (layer.header.flags, APILay_Locked);
-    EXPECT_TRUE (layer.layer.locked);
+    EXPECT_TRUE ((layer.header.flags & APILay_Locked) != 0);
     EXPECT_FALSE (ACAPI_Element_Filter (G ("L1"), APIFilt_IsEditable, APIVarId_Generic, APINULLGuid));
     EXPECT_EQ (Command ([] { return ACAPI_Element_Delete ({G ("L1")}); }), APIERR_LOCKEDLAY);
     layer.header.flags = 0;

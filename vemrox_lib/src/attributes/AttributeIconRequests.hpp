@@ -51,6 +51,9 @@ struct AttributeIconSize {
     bool ImageIsEmpty () const;
     // Only valid sizes are drawn.
     bool IsValidSize () const;
+
+    // Writes the image text (a string value).
+    template <typename Writer> void Serialize (Writer& writer) const;
 };
 
 struct AttributeIconProp {
@@ -74,7 +77,14 @@ struct AttributeIconProp {
     // left out, elements past MaxIconRequests are left out with one report. False only
     // when the value is not an array.
     static bool DeserializeSizes (const rapidjson::Value& value, GS::Array<AttributeIconProp>& out);
+
+    // Writes one member into the caller's object: the size name, then an object of the
+    // images that are drawn ("button", "list", "tooltip").
+    template <typename Writer> void Serialize (Writer& writer) const;
 };
+
+// "small", "normal", "large", or "unknown" for any other value.
+const char* SizeName (AttributeSize size);
 
 } // namespace Attribute
 
