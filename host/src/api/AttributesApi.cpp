@@ -2,6 +2,7 @@
 #include "api/HostImpl.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "api/ElementRecords.hpp"
@@ -246,7 +247,7 @@ void Stamp (Attributes& attrs, API_AttrTypeID type, Int32 index)
     scan (attrs.profiles);
     auto stamp = [&] (auto& table) {
         if (auto* a = table.Find (index))
-            a->modiTime = latest + 1;
+            a->modiTime = latest == UINT64_MAX ? latest : latest + 1;    // the last time stays
     };
     switch (type) {
         case API_LayerID:            stamp (attrs.layers); break;
