@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <utility>
 #include <type_traits>
 
 namespace host {
@@ -113,7 +114,7 @@ public:
                 s.Done ();
                 c.skins.push_back (skin);
             }
-            c.flags = UseFlags (f, {"forWall", "forSlab", "forRoof", "forShell"}, {0x0001u, 0x0002u, 0x0004u, 0x0008u});
+            c.flags = UseFlags (f, {{"forWall", 0x0001u}, {"forSlab", 0x0002u}, {"forRoof", 0x0004u}, {"forShell", 0x0008u}});
             if (const Value* lines = f.Find ("lines")) {
                 if (!lines->IsArray () || lines->Size () != skins.Size () + 1)
                     f.Fail ("lines", "expected a list of " + std::to_string (skins.Size () + 1) + " lines (one more than the skins)");
@@ -158,12 +159,12 @@ private:
     }
 
     // Use flags that default to true, as bits of the header's flag word.
-    static UInt32 UseFlags (Fields& f, std::initializer_list<const char*> names, std::initializer_list<UInt32> bits)
+    static UInt32 UseFlags (Fields& f, std::initializer_list<std::pair<const char*, UInt32>> uses)
     {
         UInt32 flags = 0;
-        auto bit = bits.begin ();
-        for (const char* name : names)
-            flags |= f.Bool (name, true) ? *bit++ : (bit++, 0u);
+        for (const auto& use : uses)
+            if (f.Bool (use.first, true))
+                flags |= use.second;
         return flags;
     }
 
@@ -260,7 +261,7 @@ private:
                 l.pattern[i] = static_cast<unsigned char> ((*v)[i].GetInt ());
             }
         }
-        l.flags = UseFlags (f, {"forDrafting", "forCover", "forCut"}, {kFillForDrafting, kFillForCover, kFillForCut});
+        l.flags = UseFlags (f, {{"forDrafting", kFillForDrafting}, {"forCover", kFillForCover}, {"forCut", kFillForCut}});
         if (f.Bool ("scaleDependent", false))
             l.flags |= kFillScaleDependent;
         l.spacingX = f.Length ("spacingX", 0.0);
