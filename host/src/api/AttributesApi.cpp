@@ -1,6 +1,8 @@
-// Attributes: read one, read all of a kind, composite skins, change one.
+// Attributes: read one, read all of a kind, change one.
 #include "api/HostImpl.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "api/ElementRecords.hpp"
@@ -27,12 +29,24 @@ std::string NameOf (const API_Attr_Head& head)
     return std::string (head.name, n);
 }
 
+// A UTF-8 text into a NUL-terminated UTF-16 field, cut before a surrogate pair would be split.
+void PutUtf16 (const std::string& text, GS::uchar_t* field, size_t size)
+{
+    std::u16string units = GS::UniString::FromUTF8 (text).ToUStr ();
+    size_t n = std::min (units.size (), size - 1);
+    if (n > 0 && n < units.size () && units[n - 1] >= 0xD800 && units[n - 1] <= 0xDBFF)
+        --n;
+    std::copy (units.begin (), units.begin () + static_cast<std::ptrdiff_t> (n), field);
+    field[n] = 0;
+}
+
 void PutHead (API_AttrTypeID type, const host::AttributeBase& a, API_Attribute& record)
 {
     record.header.typeID = type;
     record.header.index = API_AttributeIndex (a.index);
     record.header.flags = a.flags;
     record.header.guid = a.guid;
+    record.header.modiTime = a.modiTime;
     PutName (a.name, record.header.name);
 }
 
@@ -75,6 +89,7 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
+            record.layer.conClassId = a->conClassId;
             return true;
         }
         case API_LinetypeID: {
@@ -82,8 +97,12 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
+            record.linetype.defineScale = a->defineScale;
             record.linetype.period = a->period;
             record.linetype.height = a->height;
+            record.linetype.type = static_cast<API_LtypTypeID> (a->kind);
+            record.linetype.nItems = static_cast<Int32> (a->kind == host::DashedLine ? a->dashes.size ()
+                                                         : a->kind == host::SymbolLine ? a->items.size () : 0);
             return true;
         }
         case API_FilltypeID: {
@@ -91,7 +110,8 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
-            record.filltype.subType = a->empty ? APIFill_Empty : a->solid ? APIFill_Solid : APIFill_Vector;
+            record.filltype.subType = static_cast<API_FillSubtype> (a->kind);
+            std::copy (a->pattern.begin (), a->pattern.end (), record.filltype.bitPat.patt);
             record.filltype.hXSpac = a->spacingX;
             record.filltype.hYSpac = a->spacingY;
             return true;
@@ -111,8 +131,26 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             if (a == nullptr)
                 return false;
             PutHead (type, *a, record);
-            record.material.surfaceRGB = {a->red, a->green, a->blue};
-            record.material.transpPc = static_cast<Int16> (a->transparency);
+            API_MaterialType& m = record.material;
+            m.mtype = a->mtype;
+            m.ambientPc = a->ambientPc;
+            m.diffusePc = a->diffusePc;
+            m.specularPc = a->specularPc;
+            m.transpPc = static_cast<Int16> (a->transparency);
+            m.shine = a->shine;
+            m.transpAtt = a->transpAtt;
+            m.emissionAtt = a->emissionAtt;
+            m.surfaceRGB = {a->red, a->green, a->blue};
+            m.specularRGB = {a->specular[0], a->specular[1], a->specular[2]};
+            m.emissionRGB = {a->emission[0], a->emission[1], a->emission[2]};
+            m.fillInd = API_AttributeIndex (a->fill);
+            m.fillCol = a->fillCol;
+            m.texture.status = a->texture.status;
+            m.texture.missingPict = a->texture.missingPict;
+            m.texture.xSize = a->texture.xSize;
+            m.texture.ySize = a->texture.ySize;
+            m.texture.rotAng = a->texture.angle;
+            PutUtf16 (a->texture.name, m.texture.texName, API_UniLongNameLen);
             return true;
         }
         case API_BuildingMaterialID: {
@@ -122,8 +160,19 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             PutHead (type, *a, record);
             record.buildingMaterial.cutFill = API_AttributeIndex (a->cutFill);
             record.buildingMaterial.connPriority = a->priority;
-            record.buildingMaterial.cutMaterial = API_AttributeIndex (a->surface);
-            record.buildingMaterial.defaultSurface = API_AttributeIndex (a->surface);
+            API_BuildingMaterialType& m = record.buildingMaterial;
+            m.cutFillPen = a->cutFillPen;
+            m.cutFillBackgroundPen = a->cutFillBackgroundPen;
+            m.cutMaterial = API_AttributeIndex (a->cutMaterial);
+            m.cutFillOrientation = a->cutFillOrientation;
+            m.thermalConductivity = a->thermalConductivity;
+            m.density = a->density;
+            m.heatCapacity = a->heatCapacity;
+            m.embodiedEnergy = a->embodiedEnergy;
+            m.embodiedCarbon = a->embodiedCarbon;
+            m.showUncutLines = a->showUncutLines;
+            m.doNotParticipateInCollDet = a->doNotParticipateInCollDet;
+            m.defaultSurface = API_AttributeIndex (a->surface);
             return true;
         }
         case API_ProfileID: {
@@ -134,6 +183,8 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             record.profile.wallType = a->wall;
             record.profile.beamType = a->beam;
             record.profile.coluType = a->column;
+            record.profile.handrailType = a->handrail;
+            record.profile.otherGDLObjectType = a->otherObject;
             return true;
         }
         default:
@@ -179,6 +230,37 @@ void TakeHead (const API_Attribute& record, host::AttributeBase& a)
     a.flags = record.header.flags;
 }
 
+// A new modification time for the changed attribute: above every time the project holds.
+void Stamp (Attributes& attrs, API_AttrTypeID type, Int32 index)
+{
+    UInt64 latest = 0;
+    auto scan = [&latest] (const auto& table) {
+        for (const auto& a : table.All ())
+            latest = std::max (latest, a.modiTime);
+    };
+    scan (attrs.layers);
+    scan (attrs.lineTypes);
+    scan (attrs.fills);
+    scan (attrs.surfaces);
+    scan (attrs.buildingMaterials);
+    scan (attrs.composites);
+    scan (attrs.profiles);
+    auto stamp = [&] (auto& table) {
+        if (auto* a = table.Find (index))
+            a->modiTime = latest == UINT64_MAX ? latest : latest + 1;    // the last time stays
+    };
+    switch (type) {
+        case API_LayerID:            stamp (attrs.layers); break;
+        case API_LinetypeID:         stamp (attrs.lineTypes); break;
+        case API_FilltypeID:         stamp (attrs.fills); break;
+        case API_MaterialID:         stamp (attrs.surfaces); break;
+        case API_BuildingMaterialID: stamp (attrs.buildingMaterials); break;
+        case API_CompWallID:         stamp (attrs.composites); break;
+        case API_ProfileID:          stamp (attrs.profiles); break;
+        default: break;
+    }
+}
+
 } // namespace
 
 namespace HostImpl {
@@ -192,8 +274,30 @@ GSErrCode ACAPI_Attribute_Get (API_Attribute* attribute)
         return APIERR_BADPARS;
     API_Attr_Head key = attribute->header;
     API_Attribute record;
-    if (!Fill (host::Project ().Attrs (), type, key, record))
+    const Attributes& attrs = host::Project ().Attrs ();
+    if (!Fill (attrs, type, key, record))
         return APIERR_BADINDEX;
+    if (type == API_BuildingMaterialID) {
+        // The caller's text pointers stay and receive the texts.
+        const API_BuildingMaterialType& asked = attribute->buildingMaterial;
+        API_BuildingMaterialType& m = record.buildingMaterial;
+        const host::BuildingMaterial* a = attrs.buildingMaterials.Find (m.head.index.ToInt32_Deprecated ());
+        m.id = asked.id;
+        m.manufacturer = asked.manufacturer;
+        m.description = asked.description;
+        if (m.id != nullptr)
+            *m.id = GS::UniString::FromUTF8 (a->id);
+        if (m.manufacturer != nullptr)
+            *m.manufacturer = GS::UniString::FromUTF8 (a->manufacturer);
+        if (m.description != nullptr)
+            *m.description = GS::UniString::FromUTF8 (a->description);
+    }
+    if (type == API_MaterialID) {
+        // A new location on every read: the caller owns it.
+        const host::SurfaceMaterial* a = attrs.surfaces.Find (record.header.index.ToInt32_Deprecated ());
+        if (!a->texture.name.empty ())
+            record.material.textureLocation = new IO::Location (GS::UniString::FromUTF8 (a->texture.name));
+    }
     *attribute = record;
     if (key.uniStringNamePtr != nullptr) {
         attribute->header.uniStringNamePtr = key.uniStringNamePtr;
@@ -225,32 +329,6 @@ GSErrCode ACAPI_Attribute_GetPenNum (UInt32& count)
     return NoError;
 }
 
-// A composite's skins, outside first; the handle belongs to the caller.
-GSErrCode ACAPI_Attribute_GetDef (API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDef* defs)
-{
-    if (defs == nullptr)
-        return APIERR_BADPARS;
-    std::memset (defs, 0, sizeof (API_AttributeDef));
-    API_Attr_Head key;
-    std::memset (&key, 0, sizeof (key));
-    key.index = index;
-    API_Attribute record;
-    if (!KnownKind (typeID) || !Fill (host::Project ().Attrs (), typeID, key, record))
-        return APIERR_BADINDEX;
-    if (typeID != API_CompWallID)
-        return NoError;
-    const host::Composite* composite = host::Project ().Attrs ().composites.Find (index.ToInt32_Deprecated ());
-    defs->cwall_compItems = reinterpret_cast<API_CWallComponent**> (
-        BMAllocateHandle (static_cast<Int32> (composite->skins.size () * sizeof (API_CWallComponent)), ALLOCATE_CLEAR, 0));
-    if (defs->cwall_compItems == nullptr)
-        return APIERR_MEMFULL;
-    for (size_t i = 0; i < composite->skins.size (); ++i) {
-        const host::Skin& s = composite->skins[i];
-        (*defs->cwall_compItems)[i] = {API_AttributeIndex (s.buildingMaterial), s.thickness, s.framePen, s.flags};
-    }
-    return NoError;
-}
-
 // Changes one attribute of the catalogue: its name, flags and the fields of its kind.
 GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt* defs)
 {
@@ -278,6 +356,7 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
             if (a == nullptr)
                 return APIERR_BADINDEX;
             TakeHead (r, *a);
+            a->conClassId = r.layer.conClassId;
             break;
         }
         case API_LinetypeID: {
@@ -294,8 +373,9 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
             if (a == nullptr)
                 return APIERR_BADINDEX;
             TakeHead (r, *a);
-            a->solid = r.filltype.subType == APIFill_Solid;
-            a->empty = r.filltype.subType == APIFill_Empty;
+            if (r.filltype.subType < APIFill_Vector || r.filltype.subType > APIFill_RadialGradient)
+                return APIERR_BADPARS;
+            a->kind = r.filltype.subType;
             a->spacingX = r.filltype.hXSpac;
             a->spacingY = r.filltype.hYSpac;
             break;
@@ -312,6 +392,9 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
                     const API_CWallComponent& c = (*defs->cwall_compItems)[i];
                     a->skins.push_back ({c.buildingMaterial.ToInt32_Deprecated (), c.fillThick, c.framePen, c.flagBits});
                 }
+                // Separator lines that no longer match the skins go back to their defaults.
+                if (a->lines.size () != a->skins.size () + 1)
+                    a->lines.clear ();
             }
             break;
         }
@@ -334,6 +417,7 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
             a->cutFill = r.buildingMaterial.cutFill.ToInt32_Deprecated ();
             a->priority = r.buildingMaterial.connPriority;
             a->surface = r.buildingMaterial.defaultSurface.ToInt32_Deprecated ();
+            a->cutMaterial = r.buildingMaterial.cutMaterial.ToInt32_Deprecated ();
             break;
         }
         case API_ProfileID: {
@@ -349,53 +433,8 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
         default:
             return APIERR_BADPARS;
     }
+    Stamp (attrs, attribute->header.typeID, index);
     return host::ToApiError (host::Project ().ReplaceAttributes (attrs));
-}
-
-GSErrCode ACAPI_DisposeAttrDefsHdls (API_AttributeDef* defs)
-{
-    if (defs == nullptr)
-        return APIERR_BADPARS;
-    if (defs->cwall_compItems != nullptr) {
-        GSHandle h = reinterpret_cast<GSHandle> (defs->cwall_compItems);
-        BMKillHandle (&h);
-        defs->cwall_compItems = nullptr;
-    }
-    if (defs->ltype_dashItems != nullptr) {
-        GSHandle h = reinterpret_cast<GSHandle> (defs->ltype_dashItems);
-        BMKillHandle (&h);
-        defs->ltype_dashItems = nullptr;
-    }
-    if (defs->fill_lineItems != nullptr)
-        BMKillHandle (&defs->fill_lineItems);
-    return NoError;
-}
-
-} // namespace HostImpl
-
-namespace HostImpl {
-
-// Not yet modelled: definitions with profile drawings, folders and display priorities.
-GSErrCode ACAPI_Attribute_GetDefExt (API_AttrTypeID, API_AttributeIndex, API_AttributeDefExt* defs)
-{
-    if (defs != nullptr)
-        std::memset (static_cast<void*> (defs), 0, sizeof (API_AttributeDefExt));
-    return APIERR_GENERAL;
-}
-
-GSErrCode ACAPI_DisposeAttrDefsHdlsExt (API_AttributeDefExt*)
-{
-    return NoError;
-}
-
-GSErrCode ACAPI_Attribute_GetFolderContent (const API_AttributeFolder&, API_AttributeFolderContent&)
-{
-    return APIERR_GENERAL;
-}
-
-GSErrCode ACAPI_Element_Elem2UIPriority (Int32*, Int32*)
-{
-    return APIERR_GENERAL;
 }
 
 } // namespace HostImpl

@@ -19,9 +19,13 @@ GSErrCode ACAPI_Attribute_GetPen (API_Pen* pen)
     pen->modiTime = attribute.header.modiTime;
     pen->rgb = attribute.pen.rgb;
     pen->width = attribute.pen.width;
-    // The pen's name is its description, cut to the record's field.
+    // The pen's name is its description, cut to the record's field on a character
+    // boundary so that the text stays valid UTF-8.
     std::memset (pen->description, 0, sizeof (pen->description));
-    const size_t length = strnlen (attribute.header.name, sizeof (pen->description) - 1);
+    size_t length = strnlen (attribute.header.name, sizeof (pen->description) - 1);
+    if (length == sizeof (pen->description) - 1)
+        while (length > 0 && (static_cast<unsigned char> (attribute.header.name[length]) & 0xC0) == 0x80)
+            --length;
     std::memcpy (pen->description, attribute.header.name, length);
     return NoError;
 }

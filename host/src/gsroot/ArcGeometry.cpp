@@ -1,3 +1,4 @@
+// Centres of circular arcs given by their ends and turning angle.
 #include "ArcGeometry.hpp"
 
 #include <cmath>
@@ -6,19 +7,18 @@ namespace Geometry {
 
 bool ArcGetOrigo (const API_Coord* begC, const API_Coord* endC, double angle, API_Coord* origo)
 {
-    if (begC == nullptr || endC == nullptr || origo == nullptr || !std::isfinite (angle))
+    if (begC == nullptr || endC == nullptr || origo == nullptr)
         return false;
-    const double dx = endC->x - begC->x;
-    const double dy = endC->y - begC->y;
-    const double chord = std::hypot (dx, dy);
-    const double half = std::fmod (angle, 2.0 * 3.14159265358979323846) / 2.0;
-    if (chord == 0.0 || std::sin (half) == 0.0)
+    const double cx = endC->x - begC->x;
+    const double cy = endC->y - begC->y;
+    const double length = std::hypot (cx, cy);
+    if (!std::isfinite (angle) || angle == 0.0 || !(length > 0.0) || !std::isfinite (length))
         return false;
-    // The centre lies on the chord's perpendicular bisector, left of the chord for a
-    // counter-clockwise arc, at distance (chord / 2) / tan (angle / 2).
-    const double distance = (chord / 2.0) / std::tan (half);
-    origo->x = (begC->x + endC->x) / 2.0 - dy / chord * distance;
-    origo->y = (begC->y + endC->y) / 2.0 + dx / chord * distance;
+    // The centre lies on the chord's bisector: to the left of begC -> endC for a turn
+    // below half a circle counter-clockwise, to the right beyond it.
+    const double distance = 0.5 * length / std::tan (0.5 * angle);
+    origo->x = 0.5 * (begC->x + endC->x) - cy / length * distance;
+    origo->y = 0.5 * (begC->y + endC->y) + cx / length * distance;
     return true;
 }
 

@@ -1,3 +1,4 @@
+// Bounds, core and size of a profile's drawing.
 #include "ProfileVectorImageOperations.hpp"
 
 #include <algorithm>
@@ -6,8 +7,6 @@
 #include "ArcGeometry.hpp"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 void Include (API_Box& box, bool& any, double x, double y)
 {
@@ -22,20 +21,22 @@ void Include (API_Box& box, bool& any, double x, double y)
     box.yMax = std::max (box.yMax, y);
 }
 
-// Adds the extreme points of the arc's circle that the arc passes (its bulge).
-void IncludeArc (API_Box& box, bool& any, const API_Coord& beg, const API_Coord& end, double angle)
+// The points of the arc's circle at 0, 90, 180 and 270 degrees that the arc passes.
+void IncludeBulges (API_Box& box, bool& any, const API_Coord& beg, const API_Coord& end, double angle)
 {
     API_Coord centre;
     if (!Geometry::ArcGetOrigo (&beg, &end, angle, &centre))
         return;
     const double radius = std::hypot (beg.x - centre.x, beg.y - centre.y);
     const double start = std::atan2 (beg.y - centre.y, beg.x - centre.x);
-    for (int k = -8; k <= 8; ++k) {
-        const double axis = k * Pi / 2.0;
-        // Is the axis direction within the sweep from start over angle?
-        double along = (axis - start) / angle;
-        if (angle != 0.0 && along >= 0.0 && along <= 1.0)
-            Include (box, any, centre.x + radius * std::cos (axis), centre.y + radius * std::sin (axis));
+    const double turn = 2.0 * M_PI;
+    for (int k = 0; k < 4; ++k) {
+        const double direction = k * 0.5 * M_PI;
+        double along = std::fmod (angle > 0.0 ? direction - start : start - direction, turn);
+        if (along < 0.0)
+            along += turn;
+        if (along <= std::fabs (angle))
+            Include (box, any, centre.x + radius * std::cos (direction), centre.y + radius * std::sin (direction));
     }
 }
 
@@ -50,14 +51,15 @@ bool ProfileVectorImageOperations::GetBounds (const ProfileVectorImage& image, A
         if (record.type != SyHatch)
             continue;
         const HatchObject& hatch = record.hatch;
-        for (GS::UIndex i = 1; i < hatch.coords.GetSize (); ++i)
-            Include (box, any, hatch.coords[i].x, hatch.coords[i].y);
+        const Int32 n = hatch.GetCoordCount ();
+        for (Int32 i = 1; i <= n; ++i)
+            Include (box, any, hatch.coords[static_cast<GS::UIndex> (i)].x, hatch.coords[static_cast<GS::UIndex> (i)].y);
         for (GS::UIndex a = 0; a < hatch.arcs.GetSize (); ++a) {
             const API_PolyArc& arc = hatch.arcs[a];
-            if (arc.begIndex < 1 || arc.endIndex < 1 || arc.begIndex >= static_cast<Int32> (hatch.coords.GetSize ()) ||
-                arc.endIndex >= static_cast<Int32> (hatch.coords.GetSize ()))
+            if (arc.begIndex < 1 || arc.begIndex > n || arc.endIndex < 1 || arc.endIndex > n)
                 continue;
-            IncludeArc (box, any, hatch.coords[arc.begIndex], hatch.coords[arc.endIndex], arc.arcAngle);
+            IncludeBulges (box, any, hatch.coords[static_cast<GS::UIndex> (arc.begIndex)],
+                           hatch.coords[static_cast<GS::UIndex> (arc.endIndex)], arc.arcAngle);
         }
     }
     return any;

@@ -34,6 +34,36 @@ double Composite::TotalThickness () const
     return total;
 }
 
+std::vector<CompositeLine> Composite::Lines () const
+{
+    if (lines.size () == skins.size () + 1)
+        return lines;
+    return std::vector<CompositeLine> (skins.size () + 1);
+}
+
+FillPattern DefaultFillPattern (Int32 kind)
+{
+    switch (kind) {
+        case SolidFill:
+        case LinearGradientFill:
+        case RadialGradientFill:
+            return {255, 255, 255, 255, 255, 255, 255, 255};
+        case EmptyFill:
+            return {0, 0, 0, 0, 0, 0, 0, 0};
+        default:
+            return {128, 64, 32, 16, 8, 4, 2, 1};
+    }
+}
+
+API_Guid FolderGuidFromPath (const std::string& kind, const std::vector<std::string>& path)
+{
+    // Names hold no control characters, so a line break cannot join two paths into one.
+    std::string key = "folder:" + kind;
+    for (const std::string& name : path)
+        key += "\n" + name;
+    return GuidFromName (key);
+}
+
 // Pens the project does not set: pen 1 black, the others spread over the colour wheel.
 Pen PenOf (const Attributes& attributes, Int32 index)
 {

@@ -220,6 +220,9 @@ ProjectDb& Project ();
 // The GUID the project file gives an element or group of that readable id, when it names none.
 API_Guid GuidFromName (const std::string& name);
 
+// The GUID of an attribute folder whose file names none: from the kind ("fill") and the path.
+API_Guid FolderGuidFromPath (const std::string& kind, const std::vector<std::string>& path);
+
 // Readable type names of the project file ("wall", "roof" ...); empty for other types.
 const char* ElementTypeName (API_ElemTypeID type);
 API_ElemTypeID ElementTypeFromName (const std::string& name);

@@ -193,61 +193,14 @@ private:
         m.guid = GuidFromName ("building material#1");
         if (!a.surfaces.IsEmpty ())
             m.surface = a.surfaces.All ().front ().index;
+        m.cutMaterial = m.surface;
         a.buildingMaterials.Put (m);
         return m.index;
     }
 
     Polygon ReadPolygon (Fields& f, const char* outlineField, const char* holesField, const char* arcsField)
     {
-        Polygon p;
-        p.contours.push_back (f.ContourOf (f.Need (outlineField), outlineField));
-        if (const Value* holes = f.Find (holesField)) {
-            if (!holes->IsArray ())
-                f.Fail (holesField, "expected a list of contours");
-            for (rapidjson::SizeType i = 0; i < holes->Size (); ++i)
-                p.contours.push_back (f.ContourOf ((*holes)[i], std::string (holesField) + "[" + std::to_string (i) + "]"));
-        }
-        if (arcsField != nullptr) {
-            if (const Value* arcs = f.Find (arcsField)) {
-                if (!arcs->IsArray ())
-                    f.Fail (arcsField, "expected a list of arcs");
-                Int32 nCoords = p.CoordCount ();
-                for (rapidjson::SizeType i = 0; i < arcs->Size (); ++i) {
-                    std::string path = std::string (arcsField) + "[" + std::to_string (i) + "]";
-                    Fields a = f.SubOf ((*arcs)[i], path);
-                    PolyArc arc;
-                    arc.begIndex = a.Integer ("from", 0, 1, nCoords);
-                    arc.endIndex = a.Integer ("to", 0, 1, nCoords);
-                    arc.angle = a.Angle ("angle");
-                    // An arc spans less than a full circle either way.
-                    if (!(std::fabs (arc.angle) < 2.0 * M_PI))
-                        a.Fail ("angle", "expected an arc angle between -360 and 360 degrees");
-                    if (!a.Has ("from") || !a.Has ("to"))
-                        a.Fail (a.Has ("from") ? "to" : "from", "missing");
-                    a.Done ();
-                    p.arcs.push_back (arc);
-                }
-            }
-        }
-        CheckPolygon (f, p, outlineField, holesField);
-        return p;
-    }
-
-    // The polygon as the roof tool takes it (arcs by their chords); the fault names the
-    // contour's field.
-    static void CheckPolygon (Fields& f, const Polygon& p, const char* outlineField, const char* holesField)
-    {
-        std::vector<model3d::Contour2> contours;
-        for (const std::vector<Point2>& contour : p.contours) {
-            model3d::Contour2 c;
-            for (const Point2& point : contour)
-                c.push_back ({point.x, point.y});
-            contours.push_back (std::move (c));
-        }
-        model3d::PolygonFault fault;
-        if (!model3d::CheckPlanPolygon (contours, fault))
-            f.Fail (fault.contour == 0 ? std::string (outlineField) : std::string (holesField) + "[" + std::to_string (fault.contour - 1) + "]",
-                    fault.reason);
+        return ReadPlanPolygon (f, outlineField, holesField, arcsField);
     }
 
     Int32 Structure (Fields& f)
@@ -637,6 +590,59 @@ void ReadElementAgainst (const ProjectDb& db, Fields& f, ProjectElement& e)
     Loader loader (f.File (), scratch);
     loader.KnowProject (db);
     loader.ReadOne (f, e);
+}
+
+// The polygon as the roof tool takes it (arcs by their chords); the fault names the
+// contour's field.
+static void CheckPlanPolygon (Fields& f, const Polygon& p, const char* outlineField, const char* holesField)
+{
+    std::vector<model3d::Contour2> contours;
+    for (const std::vector<Point2>& contour : p.contours) {
+        model3d::Contour2 c;
+        for (const Point2& point : contour)
+            c.push_back ({point.x, point.y});
+        contours.push_back (std::move (c));
+    }
+    model3d::PolygonFault fault;
+    if (!model3d::CheckPlanPolygon (contours, fault))
+        f.Fail (fault.contour == 0 ? std::string (outlineField) : std::string (holesField) + "[" + std::to_string (fault.contour - 1) + "]",
+                fault.reason);
+}
+
+Polygon ReadPlanPolygon (Fields& f, const char* outlineField, const char* holesField, const char* arcsField)
+{
+    Polygon p;
+    p.contours.push_back (f.ContourOf (f.Need (outlineField), outlineField));
+    if (const Value* holes = f.Find (holesField)) {
+        if (!holes->IsArray ())
+            f.Fail (holesField, "expected a list of contours");
+        for (rapidjson::SizeType i = 0; i < holes->Size (); ++i)
+            p.contours.push_back (f.ContourOf ((*holes)[i], std::string (holesField) + "[" + std::to_string (i) + "]"));
+    }
+    if (arcsField != nullptr) {
+        if (const Value* arcs = f.Find (arcsField)) {
+            if (!arcs->IsArray ())
+                f.Fail (arcsField, "expected a list of arcs");
+            Int32 nCoords = p.CoordCount ();
+            for (rapidjson::SizeType i = 0; i < arcs->Size (); ++i) {
+                std::string path = std::string (arcsField) + "[" + std::to_string (i) + "]";
+                Fields a = f.SubOf ((*arcs)[i], path);
+                PolyArc arc;
+                arc.begIndex = a.Integer ("from", 0, 1, nCoords);
+                arc.endIndex = a.Integer ("to", 0, 1, nCoords);
+                arc.angle = a.Angle ("angle");
+                // An arc spans less than a full circle either way.
+                if (!(std::fabs (arc.angle) < 2.0 * M_PI))
+                    a.Fail ("angle", "expected an arc angle between -360 and 360 degrees");
+                if (!a.Has ("from") || !a.Has ("to"))
+                    a.Fail (a.Has ("from") ? "to" : "from", "missing");
+                a.Done ();
+                p.arcs.push_back (arc);
+            }
+        }
+    }
+    CheckPlanPolygon (f, p, outlineField, holesField);
+    return p;
 }
 
 } // namespace host

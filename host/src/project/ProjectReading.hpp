@@ -40,6 +40,10 @@ Int32 AttributeRef (Fields& f, const char* name, const AttributeTable<T>& table,
 
 API_Guid ReadGuid (Fields& f, const char* name);
 
+// A plan polygon: its outline, holes and arcs fields (arcsField may be null), checked as
+// the roof tool takes polygons.
+Polygon ReadPlanPolygon (Fields& f, const char* outlineField, const char* holesField, const char* arcsField);
+
 // The attribute tables of a file's top level (layers, pens, ... profiles). Layer 1 is
 // always there; the file may give its own.
 void ReadAttributes (Fields& top, Attributes& attributes);

@@ -3,6 +3,7 @@
 // host/src/api translate between the two.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -221,10 +222,13 @@ struct AttributeBase {
     std::string name;           // UTF-8
     API_Guid guid = APINULLGuid;
     UInt32   flags = 0;
+    UInt64   modiTime = 0;      // a new value at every change of the attribute
+    std::vector<std::string> folder;    // the folder path from the root down; empty: the root
 };
 
-// Layer flags: bit 0x0001 hidden, bit 0x0002 locked.
+// Layer flags: bit 0x0001 hidden, bit 0x0002 locked, bit 0x0010 shown as wireframe.
 struct Layer : AttributeBase {
+    Int32 conClassId = 0;
     bool Hidden () const { return (flags & 0x0001) != 0; }
     bool Locked () const { return (flags & 0x0002) != 0; }
 };
@@ -236,28 +240,90 @@ struct Pen {
     std::string description;
 };
 
-struct LineType : AttributeBase {
-    double period = 0.0;
-    double height = 0.0;
+// Line type kinds and flag bits as the interface numbers them.
+enum LineKind : Int32 { SolidLine = 0, DashedLine = 1, SymbolLine = 2 };
+constexpr UInt32 kLineScaleDependent = 0x0002;
+
+struct DashItem {
+    double dash = 0.0;
+    double gap = 0.0;
+    bool operator== (const DashItem& o) const { return dash == o.dash && gap == o.gap; }
 };
 
+// One drawing item of a symbol line, numbered as the interface's item types (1 to 9).
+struct LineItem {
+    Int32  type = 1;
+    double centerOffs = 0.0;
+    double length = 0.0;
+    Point2 begPos;
+    Point2 endPos;
+    double radius = 0.0;
+    double begAngle = 0.0;      // radians
+    double endAngle = 0.0;      // radians
+};
+
+struct LineType : AttributeBase {
+    Int32  kind = SolidLine;
+    double defineScale = 100.0;
+    double period = 0.0;
+    double height = 0.0;
+    std::vector<DashItem> dashes;       // dashed lines
+    std::vector<LineItem> items;        // symbol lines
+};
+
+// Fill kinds (the interface's sub-types) and flag bits.
+enum FillKind : Int32 { VectorFill = 0, SymbolFill = 1, SolidFill = 2, EmptyFill = 3, LinearGradientFill = 4, RadialGradientFill = 5 };
+constexpr UInt32 kFillScaleDependent = 0x0001;
+constexpr UInt32 kFillForCut = 0x0002;
+constexpr UInt32 kFillForCover = 0x0004;
+constexpr UInt32 kFillForDrafting = 0x0008;
+constexpr UInt32 kFillUses = kFillForCut | kFillForCover | kFillForDrafting;
+
+using FillPattern = std::array<unsigned char, 8>;
+// The on-screen picture a fill of that kind has unless its file gives one.
+FillPattern DefaultFillPattern (Int32 kind);
+
 struct FillType : AttributeBase {
-    bool   solid = false;
-    bool   empty = false;
+    FillType () { flags = kFillUses; }
+    Int32  kind = VectorFill;
+    FillPattern pattern = DefaultFillPattern (VectorFill);
     double spacingX = 0.0;
     double spacingY = 0.0;
+};
+
+struct Texture {
+    std::string name;
+    double xSize = 1.0;
+    double ySize = 1.0;
+    double angle = 0.0;         // radians
+    Int16  status = 0;
+    bool   missingPict = false;
 };
 
 struct SurfaceMaterial : AttributeBase {
     double red = 0.8, green = 0.8, blue = 0.8;
     double transparency = 0.0;      // percent
-    std::string texture;
+    Int32  mtype = 0;
+    Int16  ambientPc = 0, diffusePc = 0, specularPc = 0, shine = 0, transpAtt = 0, emissionAtt = 0;
+    double specular[3] = {0.0, 0.0, 0.0};
+    double emission[3] = {0.0, 0.0, 0.0};
+    Int32  fill = 0;
+    Int16  fillCol = 0;
+    Texture texture;
 };
 
 struct BuildingMaterial : AttributeBase {
     Int32 surface = 0;              // its surface material
     Int32 cutFill = 0;
     Int32 priority = 0;
+    std::string id, manufacturer, description;
+    Int16 cutFillPen = 1;
+    Int16 cutFillBackgroundPen = 0;
+    Int32 cutMaterial = 0;          // the file's "surface" unless it gives its own
+    Int32 cutFillOrientation = 0;
+    double thermalConductivity = 0.0, density = 0.0, heatCapacity = 0.0, embodiedEnergy = 0.0, embodiedCarbon = 0.0;
+    bool showUncutLines = false;
+    bool doNotParticipateInCollDet = false;
 };
 
 struct Skin {
@@ -267,15 +333,45 @@ struct Skin {
     Int16  flags = 0;
 };
 
+// A separator line of a composite.
+struct CompositeLine {
+    Int16 pen = 1;
+    Int32 lineType = 0;
+    bool operator== (const CompositeLine& o) const { return pen == o.pen && lineType == o.lineType; }
+};
+
+constexpr UInt32 kCompositeUses = 0x000F;   // wall, slab, roof, shell
+
 struct Composite : AttributeBase {
+    Composite () { flags = kCompositeUses; }
     std::vector<Skin> skins;        // outside first
+    std::vector<CompositeLine> lines;   // skins + 1 when given; empty: pen 1 and no line type each
     double TotalThickness () const;
+    // The separator lines, outside first: skins + 1 of them.
+    std::vector<CompositeLine> Lines () const;
+};
+
+// One part of a complex profile: a polygon of a building material, metres, y up.
+struct ProfileHatch {
+    Int32   buildingMaterial = 0;
+    Int16   contourPen = 1;
+    bool    core = false;
+    Polygon outline;
 };
 
 struct Profile : AttributeBase {
     bool wall = true;
     bool beam = false;
     bool column = false;
+    bool handrail = false;
+    bool otherObject = false;
+    std::vector<ProfileHatch> hatches;
+};
+
+// A folder of one attribute kind, by its path from the root down (never the root itself).
+struct AttributeFolder {
+    std::vector<std::string> path;
+    API_Guid guid = APINULLGuid;
 };
 
 // Attributes of one kind, kept in index order.
@@ -316,6 +412,9 @@ public:
     }
     const std::vector<T>& All () const { return items; }
     bool IsEmpty () const { return items.empty (); }
+
+    // The kind's folders in the order they were made; parents before their children.
+    std::vector<AttributeFolder> folders;
 
 private:
     std::vector<T> items;

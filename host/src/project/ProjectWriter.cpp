@@ -10,19 +10,20 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "project/JsonOut.hpp"
 #include "project/ProjectValues.hpp"
 
 namespace host {
 
 namespace {
 
-using Value = rapidjson::Value;
 using Document = rapidjson::Document;
+using Value = rapidjson::Value;
 using Alloc = rapidjson::Document::AllocatorType;
 
-class Writer {
+class Writer : JsonOut {
 public:
-    Writer (const ProjectDb& db, Alloc& alloc) : db (db), alloc (alloc) {}
+    Writer (const ProjectDb& db, Alloc& alloc) : JsonOut (alloc), db (db) {}
 
     Value ElementValue (const ProjectElement& e) { return Element (e); }
     Value ParamValueOf (const ObjectParam& p) { return ParamValue (p); }
@@ -43,7 +44,7 @@ public:
         }
         root.AddMember ("stories", stories, a ());
         Add (root, "currentStory", Value (db.CurrentStory ()));
-        WriteAttributes (root);
+        WriteAttributes (db.Attrs (), root, a ());
         Value elements (rapidjson::kArrayType);
         for (const ProjectElement& e : db.Elements ())
             elements.PushBack (Element (e), a ());
@@ -81,9 +82,6 @@ public:
     }
 
 private:
-    Alloc& a () { return alloc; }
-    Value Text (const std::string& s) { return Value (s.c_str (), static_cast<rapidjson::SizeType> (s.size ()), a ()); }
-    void Add (Value& object, const char* name, Value&& v) { object.AddMember (rapidjson::StringRef (name), v, a ()); }
 
     std::string IdOf (const API_Guid& guid) const
     {
@@ -92,65 +90,6 @@ private:
         if (const Group* g = db.FindGroup (guid))
             return g->fileId;
         return std::string ();
-    }
-
-    Value Point (const Point2& p)
-    {
-        Value v (rapidjson::kArrayType);
-        v.PushBack (p.x, a ()).PushBack (p.y, a ());
-        return v;
-    }
-
-    Value Contour (const std::vector<Point2>& points)
-    {
-        Value v (rapidjson::kArrayType);
-        for (const Point2& p : points)
-            v.PushBack (Point (p), a ());
-        return v;
-    }
-
-    Value Angle (double radians)
-    {
-        double degrees = 0.0;
-        if (DegreesOf (radians, degrees))
-            return Value (degrees);
-        Value v (rapidjson::kObjectType);
-        Add (v, "radians", Value (radians));
-        return v;
-    }
-
-    void PutPolygon (Value& v, const Polygon& p, const char* outline, const char* holes, const char* arcs)
-    {
-        if (p.contours.empty ())
-            return;
-        v.AddMember (rapidjson::StringRef (outline), Contour (p.contours[0]), a ());
-        if (p.contours.size () > 1) {
-            Value list (rapidjson::kArrayType);
-            for (size_t i = 1; i < p.contours.size (); ++i)
-                list.PushBack (Contour (p.contours[i]), a ());
-            v.AddMember (rapidjson::StringRef (holes), list, a ());
-        }
-        if (arcs != nullptr && !p.arcs.empty ()) {
-            Value list (rapidjson::kArrayType);
-            for (const PolyArc& arc : p.arcs) {
-                Value av (rapidjson::kObjectType);
-                Add (av, "from", Value (arc.begIndex));
-                Add (av, "to", Value (arc.endIndex));
-                av.AddMember ("angle", Angle (arc.angle), a ());
-                list.PushBack (av, a ());
-            }
-            v.AddMember (rapidjson::StringRef (arcs), list, a ());
-        }
-    }
-
-    // An attribute by name when it has one, else by index (0: none).
-    template <typename T>
-    Value Ref (const AttributeTable<T>& table, Int32 index)
-    {
-        const T* item = table.Find (index);
-        if (item != nullptr && !item->name.empty () && table.FindByName (item->name) == item)
-            return Text (item->name);
-        return Value (index);
     }
 
     static const char* StructureName (Int32 s)
@@ -173,108 +112,6 @@ private:
         Add (v, "angleDecimals", Value (u.angleDecimals));
         Add (v, "angleAccuracy", Value (u.angleAccuracy));
         return v;
-    }
-
-    template <typename T>
-    Value Head (const T& item, const char* kind)
-    {
-        Value v (rapidjson::kObjectType);
-        Add (v, "index", Value (item.index));
-        Add (v, "name", Text (item.name));
-        if (item.guid != GuidFromName (std::string (kind) + "#" + std::to_string (item.index)))
-            Add (v, "guid", Text (APIGuidToString (item.guid).ToUTF8 ()));
-        return v;
-    }
-
-    Value Color (double r, double g, double b)
-    {
-        Value v (rapidjson::kArrayType);
-        v.PushBack (r, a ()).PushBack (g, a ()).PushBack (b, a ());
-        return v;
-    }
-
-    void WriteAttributes (Value& root)
-    {
-        const Attributes& at = db.Attrs ();
-        Value layers (rapidjson::kArrayType);
-        for (const Layer& l : at.layers.All ()) {
-            Value v = Head (l, "layer");
-            Add (v, "locked", Value (l.Locked ()));
-            Add (v, "hidden", Value (l.Hidden ()));
-            layers.PushBack (v, a ());
-        }
-        root.AddMember ("layers", layers, a ());
-        Value pens (rapidjson::kArrayType);
-        for (const Pen& p : at.pens.All ()) {
-            Value v (rapidjson::kObjectType);
-            Add (v, "index", Value (p.index));
-            v.AddMember ("color", Color (p.red, p.green, p.blue), a ());
-            Add (v, "width", Value (p.width));
-            Add (v, "description", Text (p.description));
-            pens.PushBack (v, a ());
-        }
-        root.AddMember ("pens", pens, a ());
-        Value lineTypes (rapidjson::kArrayType);
-        for (const LineType& l : at.lineTypes.All ()) {
-            Value v = Head (l, "line type");
-            Add (v, "period", Value (l.period));
-            Add (v, "height", Value (l.height));
-            lineTypes.PushBack (v, a ());
-        }
-        root.AddMember ("lineTypes", lineTypes, a ());
-        Value fills (rapidjson::kArrayType);
-        for (const FillType& f : at.fills.All ()) {
-            Value v = Head (f, "fill");
-            Add (v, "solid", Value (f.solid));
-            Add (v, "empty", Value (f.empty));
-            Add (v, "spacingX", Value (f.spacingX));
-            Add (v, "spacingY", Value (f.spacingY));
-            fills.PushBack (v, a ());
-        }
-        root.AddMember ("fills", fills, a ());
-        Value surfaces (rapidjson::kArrayType);
-        for (const SurfaceMaterial& m : at.surfaces.All ()) {
-            Value v = Head (m, "surface material");
-            v.AddMember ("color", Color (m.red, m.green, m.blue), a ());
-            Add (v, "transparency", Value (m.transparency));
-            Add (v, "texture", Text (m.texture));
-            surfaces.PushBack (v, a ());
-        }
-        root.AddMember ("surfaceMaterials", surfaces, a ());
-        Value buildingMaterials (rapidjson::kArrayType);
-        for (const BuildingMaterial& m : at.buildingMaterials.All ()) {
-            Value v = Head (m, "building material");
-            v.AddMember ("surface", Ref (at.surfaces, m.surface), a ());
-            v.AddMember ("cutFill", Ref (at.fills, m.cutFill), a ());
-            Add (v, "priority", Value (m.priority));
-            buildingMaterials.PushBack (v, a ());
-        }
-        root.AddMember ("buildingMaterials", buildingMaterials, a ());
-        Value composites (rapidjson::kArrayType);
-        for (const Composite& c : at.composites.All ()) {
-            Value v = Head (c, "composite");
-            Value skins (rapidjson::kArrayType);
-            for (const Skin& s : c.skins) {
-                Value sv (rapidjson::kObjectType);
-                sv.AddMember ("buildingMaterial", Ref (at.buildingMaterials, s.buildingMaterial), a ());
-                Add (sv, "thickness", Value (s.thickness));
-                Add (sv, "framePen", Value (s.framePen));
-                Add (sv, "flags", Value (s.flags));
-                skins.PushBack (sv, a ());
-            }
-            v.AddMember ("skins", skins, a ());
-            composites.PushBack (v, a ());
-        }
-        root.AddMember ("composites", composites, a ());
-        Value profiles (rapidjson::kArrayType);
-        for (const Profile& p : at.profiles.All ()) {
-            Value v = Head (p, "profile");
-            Add (v, "wall", Value (p.wall));
-            Add (v, "beam", Value (p.beam));
-            Add (v, "column", Value (p.column));
-            profiles.PushBack (v, a ());
-        }
-        root.AddMember ("profiles", profiles, a ());
     }
 
     Value Override (const MaterialOverride& o)
@@ -617,7 +454,6 @@ private:
     }
 
     const ProjectDb& db;
-    Alloc& alloc;
 };
 
 } // namespace

@@ -64,8 +64,9 @@ TEST_F (HostDb, NumbersBeyondTheBoundsAreRefused)
          "house.json: story #1: field 'level': expected a length from -10000000 to 10000000 m"},
         {"a wall height of 1e8", R"({"elements": [{"id": "W1", "type": "wall", "outline": [[0, 0], [1, 0], [1, 1]], "height": 1e8}]})",
          "house.json: element 'W1': field 'height': expected a length from -10000000 to 10000000 m"},
-        {"a skin thickness of 1e30", R"({"buildingMaterials": [{"name": "B"}], "composites": [{"name": "C", "skins": [{"buildingMaterial": "B", "thickness": 1e30}]}]})",
-         "house.json: composite 'C': field 'skins[0].thickness': expected a length from -10000000 to 10000000 m"},
+        // A composite only describes a build-up, so a skin may be as thick as a double holds.
+        {"a skin thickness that is no number", R"({"buildingMaterials": [{"name": "B"}], "composites": [{"name": "C", "skins": [{"buildingMaterial": "B", "thickness": true}]}]})",
+         "house.json: composite 'C': field 'skins[0].thickness': expected a number"},
         {"an object angle of 1e6 degrees", R"({"elements": [{"id": "O1", "type": "object", "libraryPart": "Tile", "position": [0, 0], "angle": 1e6}]})",
          "house.json: element 'O1': field 'angle': expected an angle from -3600 to 3600 degrees"},
         {"an angle of 100 radians", R"({"elements": [{"id": "O1", "type": "object", "libraryPart": "Tile", "position": [0, 0], "angle": {"radians": 100}}]})",
