@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Location.hpp"
 #include "TestHost.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "project/Project.hpp"
@@ -23,7 +24,8 @@ using namespace vemrox::Attribute;
 const char* const catalogueProject = R"({
     "format": "ardeno-project", "version": 1,
     "lineTypes": [ { "name": "Solid A", "index": 1 }, { "name": "Dashed B", "index": 2 },
-                   { "name": "Solid C", "index": 3 } ]
+                   { "name": "Solid C", "index": 3 } ],
+    "surfaceMaterials": [ { "name": "Clay", "texture": "clay.jpg" }, { "name": "Glass" } ]
 })";
 
 class Catalogue : public ::testing::Test {
@@ -219,6 +221,82 @@ TEST_F (Catalogue, WithoutRequestsTheEarlierRequestsAreKept)
     EXPECT_EQ (data.iconProps[0].size, SizeLarge);
     EXPECT_TRUE (data.iconProps[0] == requests[0]);
     EXPECT_TRUE (data.attributes.GetFirst ().icons.IsEmpty ());
+    tree = nullptr;
+}
+
+// ---------------------------------------------------------------- texture locations
+
+// The host allocates a texture location in every surface material record it hands out;
+// the reader owns it. A reader that forgets one leaks it, which the leak checker of the
+// sanitized build reports.
+struct TextureHost {
+    GSErrCode (*get) (API_Attribute*) = nullptr;
+    GSErrCode (*list) (API_AttrTypeID, GS::Array<API_Attribute>&) = nullptr;
+    int  allocated = 0;
+    bool listFails = false;
+};
+TextureHost* textureHost = nullptr;
+
+void GiveTexture (API_Attribute& attribute)
+{
+    if (attribute.header.typeID != API_MaterialID)
+        return;
+    attribute.material.textureLocation = new IO::Location ("/textures/clay.jpg");
+    ++textureHost->allocated;
+}
+
+GSErrCode GetWithTexture (API_Attribute* attribute)
+{
+    const GSErrCode err = textureHost->get (attribute);
+    GiveTexture (*attribute);    // even when the read failed
+    return err;
+}
+
+GSErrCode ListWithTextures (API_AttrTypeID typeID, GS::Array<API_Attribute>& attributes)
+{
+    const GSErrCode err = textureHost->list (typeID, attributes);
+    for (API_Attribute& attribute : attributes)
+        GiveTexture (attribute);
+    return textureHost->listFails ? APIERR_MEMFULL : err;
+}
+
+TEST_F (Catalogue, EverySurfaceMaterialReadReleasesItsTextureLocation)
+{
+    FakeTree fake;
+    tree = &fake;
+    TextureHost textures;
+    textureHost = &textures;
+    testhost::HostTablePatch patch;
+    textures.get = patch.Table ().ACAPI_Attribute_Get;
+    textures.list = patch.Table ().ACAPI_Attribute_GetAttributesByType;
+    patch.Table ().ACAPI_Attribute_Get = &GetWithTexture;
+    patch.Table ().ACAPI_Attribute_GetAttributesByType = &ListWithTextures;
+    patch.Table ().ACAPI_Attribute_GetFolderContent = &FakeFolderContent;
+    patch.Apply ();
+
+    GS::Array<Material> materials;
+    ASSERT_EQ (GetMaterials (materials, nullptr), NoError);
+    ASSERT_EQ (materials.GetSize (), 2u);
+    EXPECT_EQ (materials[0].name.ToUTF8 (), "Clay");
+    EXPECT_EQ (textures.allocated, 2);
+
+    Material one (materials[1]);
+    ASSERT_EQ (GetMaterial (materials[0].guid, one, nullptr), NoError);
+    EXPECT_EQ (one.name.ToUTF8 (), "Clay");
+    EXPECT_NE (GetMaterial (APIGuidFromString ("0badf00d-0000-4000-8000-000000000002"), one, nullptr), NoError);
+    EXPECT_EQ (textures.allocated, 4);
+
+    MaterialData data;
+    ASSERT_EQ (GetMaterialsWithFolders (data, nullptr), NoError);
+    EXPECT_EQ (data.attributes.GetSize (), 2u);
+
+    // A list read that fails still hands out its records.
+    textures.listFails = true;
+    EXPECT_EQ (GetMaterials (materials, nullptr), APIERR_MEMFULL);
+    EXPECT_EQ (materials.GetSize (), 2u);
+    EXPECT_EQ (textures.allocated, 8);
+
+    textureHost = nullptr;
     tree = nullptr;
 }
 

@@ -110,13 +110,6 @@ const Kind<Material>         MaterialKind = {API_MaterialID, &BuildMaterial};
 const Kind<BuildingMaterial> BuildingMaterialKind = {API_BuildingMaterialID, &BuildBuildingMaterial};
 const Kind<Profile>          ProfileKind = {API_ProfileID, &BuildProfile};
 
-// Frees what the host allocated in a record it handed out; only surface materials hold any.
-void ReleaseRecord (API_Attribute& attribute)
-{
-    if (attribute.header.typeID == API_MaterialID)
-        ReleaseMaterialRecord (attribute);
-}
-
 // ---------------------------------------------------------------- reads
 
 template <typename Record>
@@ -127,8 +120,7 @@ GSErrCode ReadByGuid (const Kind<Record>& kind, const API_Guid& guid, Record& ou
     attribute.header.typeID = kind.typeID;
     attribute.header.guid = guid;
     const GSErrCode readErr = GetAttribute (&attribute);
-    if (kind.typeID == API_MaterialID)
-        ReleaseMaterialRecord (attribute);
+    ReleaseMaterialRecord (attribute);    // whatever the read gave
     if (readErr != NoError)
         return readErr;
     GSErrCode defErr = NoError;
@@ -143,14 +135,14 @@ GSErrCode ReadList (const Kind<Record>& kind, GS::Array<Record>& out, const Icon
     const GSErrCode err = GetAttributes (kind.typeID, attributes);
     if (err != NoError) {
         for (API_Attribute& attribute : attributes)
-            ReleaseRecord (attribute);
+            ReleaseMaterialRecord (attribute);
         return err;
     }
     GS::Array<Record> records;
     for (API_Attribute& attribute : attributes) {
         GSErrCode defErr = NoError;    // a definition that cannot be read fails no list
         records.Push (kind.build (attribute, requests, defErr));
-        ReleaseRecord (attribute);
+        ReleaseMaterialRecord (attribute);
     }
     out = std::move (records);
     return NoError;
