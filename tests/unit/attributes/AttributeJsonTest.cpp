@@ -402,4 +402,27 @@ TEST_F (AttributeJson, TextsAreIndentedByFourBlanks)
     EXPECT_STREQ (catalogue["attributes"][0]["name"].GetString (), "ArchiCAD");
 }
 
+template <typename Data>
+void ExpectEmptyCatalogue (const char* kind)
+{
+    SCOPED_TRACE (kind);
+    const Data data;
+    EXPECT_EQ (data.ToString (), "{\n    \"attributes\": [],\n    \"folders\": []\n}");
+    rapidjson::StringBuffer buffer;
+    CompactWriter writer (buffer);
+    data.Serialize (writer);
+    EXPECT_STREQ (buffer.GetString (), R"({"attributes":[],"folders":[]})");
+}
+
+TEST_F (AttributeJson, EveryKindWritesItsCatalogueInBothForms)
+{
+    ExpectEmptyCatalogue<LayerData> ("layers");
+    ExpectEmptyCatalogue<LinetypeData> ("line types");
+    ExpectEmptyCatalogue<FilltypeData> ("fills");
+    ExpectEmptyCatalogue<CompositeData> ("composites");
+    ExpectEmptyCatalogue<MaterialData> ("surface materials");
+    ExpectEmptyCatalogue<BuildingMaterialData> ("building materials");
+    ExpectEmptyCatalogue<ProfileData> ("profiles");
+}
+
 } // namespace
