@@ -183,7 +183,7 @@ TEST (IconCanvas, DashesStartWhereTheyAreCentred)
     canvas.HorizontalLine (0, 64, 7);
     const Pixels pixels = Decode (canvas);
     for (int x = 0; x < 64; ++x) {
-        const bool on = x < 2 || (x - 7) % 10 < 5;
+        const bool on = x < 2 || (x >= 7 && (x - 7) % 10 < 5);
         EXPECT_EQ (pixels.At (x, 7).a, on ? 255 : 0) << "x " << x;
         EXPECT_EQ (pixels.At (x, 6).a, 0) << "x " << x;
         EXPECT_EQ (pixels.At (x, 8).a, 0) << "x " << x;
@@ -218,8 +218,8 @@ TEST (IconCanvas, WildCoordinatesLeaveTheCanvasUsable)
     canvas.VerticalLine (3, -inf, inf);
     canvas.SetLinearGradient (nan, 0, 1, 1, Red, Red);
     canvas.SetRadialGradient (0, 0, inf, 1, Red, Red);
-    canvas.MoveTo (-1e300, 5);
-    canvas.LineTo (1e300, 5);
+    canvas.MoveTo (-1e300, 5.5);
+    canvas.LineTo (1e300, 5.5);
     canvas.Arc (5, 5, 1e300, 0, 1);
     canvas.Arc (5, 5, 2, nan, 1);
     canvas.StrokePath ();

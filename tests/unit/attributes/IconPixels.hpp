@@ -35,8 +35,10 @@ public:
     {
         Reader reader {png, 0};
         cairo_surface_t* surface = cairo_image_surface_create_from_png_stream (Read, &reader);
+        // An image without transparent pixels comes back without alpha.
+        const cairo_format_t format = cairo_image_surface_get_format (surface);
         if (cairo_surface_status (surface) == CAIRO_STATUS_SUCCESS &&
-            cairo_image_surface_get_format (surface) == CAIRO_FORMAT_ARGB32) {
+            (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
             width = cairo_image_surface_get_width (surface);
             height = cairo_image_surface_get_height (surface);
             const int stride = cairo_image_surface_get_stride (surface);
@@ -44,6 +46,9 @@ public:
             words.resize (static_cast<size_t> (width) * height);
             for (int y = 0; y < height; ++y)
                 std::memcpy (&words[static_cast<size_t> (y) * width], data + y * stride, width * 4u);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (uint32_t& w : words)
+                    w |= 0xFF000000u;
         }
         cairo_surface_destroy (surface);
     }
