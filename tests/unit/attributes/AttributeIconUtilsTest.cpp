@@ -615,4 +615,27 @@ TEST_F (IconFiles, SaveWritesTheBytesOrReportsTheName)
     std::remove (folder.c_str ());
 }
 
+// A fill the host has is drawn; an index it does not have answers the host's error and
+// draws nothing.
+TEST_F (IconFiles, FillByIndexReadsTheHost)
+{
+    std::string error;
+    ASSERT_TRUE (testhost::LoadProject (
+        R"({"format": "ardeno-project", "version": 1, "fills": [{"name": "Solid", "solid": true}]})", error))
+        << error;
+    IconCanvas canvas (4, 4);
+    const IconRect rect = {0, 0, 4, 4};
+    EXPECT_NE (AttributeIconUtils::DrawFillPattern (canvas, rect, API_AttributeIndex (99), false, OpaqueBlack,
+                                                    OpaqueWhite, OpaqueBlack),
+               NoError);
+    std::vector<unsigned char> png;
+    ASSERT_TRUE (canvas.EncodePng (png));
+    EXPECT_EQ (Pixels (png).At (1, 1), Clear);
+    EXPECT_EQ (AttributeIconUtils::DrawFillPattern (canvas, rect, API_AttributeIndex (1), false, OpaqueBlack,
+                                                    OpaqueWhite, OpaqueBlack),
+               NoError);
+    ASSERT_TRUE (canvas.EncodePng (png));
+    EXPECT_NE (Pixels (png).At (1, 1), Clear);
+}
+
 } // namespace

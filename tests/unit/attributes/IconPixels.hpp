@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace icontest {
 struct Rgba {
     int r, g, b, a;
     bool operator== (const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!= (const Rgba& o) const { return !(*this == o); }
 };
 
 inline std::ostream& operator<< (std::ostream& os, const Rgba& c)
