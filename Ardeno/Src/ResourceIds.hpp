@@ -13,7 +13,7 @@ constexpr short TilePlacementStrListId = 136;   // texts of tile placement and e
 constexpr short AccessoryStrListId   = 137;     // texts of the accessory commands
 constexpr short GuidStrListId        = 145;     // GUID texts of the support library
 constexpr short JsonReaderStrListId  = 146;     // reports of the support library's JSON readers
-constexpr short IconRequestStrListId = 147;     // reports of the attribute icon requests
+constexpr short IconRequestStrListId = 147;     // reports of the attribute icon requests and icons
 constexpr short FileReportsStrListId = 150;     // reports of the support library's file operations
 constexpr short UsageEventStrListId  = 155;     // reports of the usage-event sender
 
