@@ -9,7 +9,7 @@ RUNS=${1:-20000}
 SECONDS_PER_TARGET=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request fuzz_base64 fuzz_page_protocol fuzz_update_answer)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_project_loader fuzz_session_player fuzz_library_file fuzz_page_request fuzz_base64 fuzz_page_protocol fuzz_update_answer fuzz_attribute_icon_sizes)
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_FUZZ=ON \
@@ -26,6 +26,7 @@ seeds () {
         fuzz_base64)         find tests/fuzz/seeds/base64 -type f ;;
         fuzz_page_protocol)  find tests/fuzz/corpus/page_protocol -type f ;;
         fuzz_update_answer)  find tests/fuzz/seeds/update_answer -type f ;;
+        fuzz_attribute_icon_sizes) find tests/fuzz/seeds/icon_sizes -type f ;;
     esac
 }
 
@@ -36,6 +37,7 @@ max_len () {
         fuzz_base64)        echo 64 ;;
         fuzz_page_protocol) echo 4096 ;;
         fuzz_update_answer) echo 4096 ;;
+        fuzz_attribute_icon_sizes) echo 4096 ;;
         *)                  echo 65536 ;;
     esac
 }
@@ -45,14 +47,15 @@ for target in "${TARGETS[@]}"; do
     mkdir -p "$corpus" "$BUILD_DIR/artifacts"
     seeds "$target" | while read -r f; do cp "$f" "$corpus/$(echo "$f" | tr '/' '_')"; done
     runs=$RUNS; secs=$SECONDS_PER_TARGET
-    # The Base64 codec, the page texts (which guard against script injection) and the update
-    # service's answer (read from the network) get a
+    # The Base64 codec, the page texts (which guard against script injection), the update
+    # service's answer (read from the network) and a page's icon requests get a
     # million inputs at least: about one and two minutes on an idle machine; the time
     # limit only guards a slow one.
     case "$target" in
         fuzz_base64)        runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 180 ? 180 : secs )) ;;
         fuzz_page_protocol) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
         fuzz_update_answer) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
+        fuzz_attribute_icon_sizes) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
     esac
     echo "== $target: $runs executions or ${secs} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.

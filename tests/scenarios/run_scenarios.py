@@ -7,10 +7,15 @@ expect.json lists texts that the host's output must contain ("stdout_contains"),
 texts it must not contain ("stdout_lacks"), the exit code ("exit_code", default 0),
 the number of non-empty lines of output ("output_lines"), checks on the saved result project ("result": a list of {"path": "a.b[0].c", "equals": v}
 or {"path": ..., "count": n}, or {"path": ..., "near": x, "within": d} for a number within d of x,
-d 1e-6 unless given; a check with "file" looks into that file the session saved instead), files the session saved that must be byte for byte the same ("same_files":
+d 1e-6 unless given, or {"path": ..., "absent": true} for a member or entry that must not be there; a check with "file" looks into that
+JSON file the session saved instead: {"file": "fills.json", "path": "attributes[1].typeID", "equals": 3}), files the session saved that must be byte for byte the same ("same_files":
 a list of [name, name] pairs in the scratch folder; "expected/NAME" names a file kept in the
-scenario's folder), pictures the session saved ("pictures": [{"file", "size": [w, h],
-"min_colours" (2)}], 8-bit RGB(A) PNG), the time the run may take ("timeout_seconds", default 600),
+scenario's folder), files that must not be in the scratch folder after the run ("absent_files": names), pictures the session saved ("pictures": [{"file", "size": [w, h],
+"min_colours" (2)}], 8-bit RGB(A) PNG), PNG files the session wrote checked by their pixels
+("pngs": a list of {"file", "size": [w, h], "pixels": [{"at": [x, y] or "area": [x0, y0, x1, y1]
+(corners included), "rgba": [r, g, b, a] (straight, not premultiplied; null leaves a channel
+unchecked), "tol" (0: each channel within it)}]}; decoded with cairo by the png-pixels tool,
+--png-pixels), the time the run may take ("timeout_seconds", default 600),
 environment variables for the run ("env": {NAME: value}; "{closed_port}" in a value or an
 expected text is a loopback port nothing listens on), files left out of a copy of the bundle
 the run uses ("bundle_without": names in the bundle's folder), and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
@@ -143,7 +148,7 @@ def closed_port():
         return sock.getsockname()[1]
 
 
-def run_one(folder, host, bundle, peer=None, certs=None):
+def run_one(folder, host, bundle, peer=None, certs=None, png_tool=None):
     expect = json.load(open(os.path.join(folder, "expect.json")))
     with tempfile.TemporaryDirectory() as tmp:
         env = loopback_env()
@@ -218,8 +223,16 @@ def run_one(folder, host, bundle, peer=None, certs=None):
                 problems.append("no saved %s" % ", ".join(os.path.basename(p) for p in missing))
             elif open(paths[0], "rb").read() != open(paths[1], "rb").read():
                 problems.append("%s and %s differ" % (first, second))
+        for name in expect.get("absent_files", []):
+            if os.path.exists(os.path.join(tmp, name)):
+                problems.append("%s was written" % name)
         for check in expect.get("pictures", []):
             problems += check_picture(os.path.join(tmp, check["file"]), check)
+        for check in expect.get("pngs", []):
+            if not png_tool:
+                problems.append("a pngs check needs --png-pixels")
+                break
+            problems += check_png(png_tool, os.path.join(tmp, check["file"]), check)
         docs = {}
         for check in expect.get("result", []):
             name = check.get("file")
@@ -234,7 +247,11 @@ def run_one(folder, host, bundle, peer=None, certs=None):
             try:
                 value = lookup(doc, check["path"])
             except (KeyError, IndexError, ValueError, TypeError):
-                problems.append("%sresult has no %s" % (where, check["path"]))
+                if not check.get("absent"):
+                    problems.append("%sresult has no %s" % (where, check["path"]))
+                continue
+            if check.get("absent"):
+                problems.append("%s%s is %r, expected none" % (where, check["path"], value))
                 continue
             if "equals" in check and value != check["equals"]:
                 problems.append("%s%s is %r, expected %r" % (where, check["path"], value, check["equals"]))
@@ -296,6 +313,39 @@ def check_picture(path, check):
     return problems
 
 
+def check_png(tool, path, check):
+    """A PNG file the session wrote: its size and the colours of its pixels."""
+    name = check["file"]
+    if not os.path.exists(path):
+        return ["no written %s" % name]
+    wanted = []
+    for pixel in check.get("pixels", []):
+        x0, y0, x1, y1 = pixel["at"] * 2 if "at" in pixel else pixel["area"]
+        wanted += [(x, y, pixel) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+    proc = subprocess.run([tool, path] + ["%d,%d" % (x, y) for x, y, _ in wanted],
+                          capture_output=True, text=True)
+    lines = proc.stdout.splitlines()
+    if not lines:
+        return ["%s: %s" % (name, proc.stderr.strip())]
+    width, height = map(int, lines[0].split())
+    problems = []
+    if "size" in check and [width, height] != check["size"]:
+        problems.append("%s is %d x %d, expected %d x %d" % ((name, width, height) + tuple(check["size"])))
+    if proc.returncode != 0:
+        return problems + ["%s: %s" % (name, proc.stderr.strip())]
+    wrong = []
+    for (x, y, pixel), line in zip(wanted, lines[1:]):
+        rgba = [int(v) for v in line.split()[1:]]
+        tol = pixel.get("tol", 0)
+        if any(w is not None and abs(v - w) > tol for v, w in zip(rgba, pixel["rgba"])):
+            wrong.append("%s: pixel (%d, %d) is %s, expected %s%s" % (
+                name, x, y, rgba, pixel["rgba"], " within %d" % tol if tol else ""))
+    # The first few of a wrong area say enough.
+    if len(wrong) > 8:
+        wrong = wrong[:8] + ["%s: %d more pixels are wrong" % (name, len(wrong) - 8)]
+    return problems + wrong
+
+
 def main():
     # The pages open real windows: without a display the whole run goes onto one virtual
     # X server (ctest starts it so already).
@@ -308,6 +358,7 @@ def main():
     ap.add_argument("--scenarios", required=True)
     ap.add_argument("--peer", help="the service-peer program, for scenarios with a services block")
     ap.add_argument("--certs-script", help="make-test-certs.sh, for scenarios with a services block")
+    ap.add_argument("--png-pixels", help="the png-pixels program, for scenarios with pngs checks")
     ap.add_argument("names", nargs="*")
     args = ap.parse_args()
     folders = sorted(d for d in os.listdir(args.scenarios)
@@ -317,7 +368,8 @@ def main():
     failed = 0
     certs = Certs(args.certs_script) if args.certs_script else None
     for name in folders:
-        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle, args.peer, certs)
+        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle, args.peer, certs,
+                                   args.png_pixels)
         if problems:
             failed += 1
             print("FAIL %s" % name)

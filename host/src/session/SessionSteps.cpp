@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/AttributeSteps.hpp"
 #include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
@@ -617,6 +618,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"refuseChanges", RefuseChangesStep},
         {"printPlanes", PrintPlanes},
         {"printUnits", PrintUnitsStep},
+        {"attributeCatalogue", AttributeCatalogueStep, true},
         {"pageRequest", PageRequestStep, true},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},

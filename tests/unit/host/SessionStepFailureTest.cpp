@@ -172,6 +172,16 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
          "field 'request': expected the command object or a text"},
         {"pageRequest, no request", R"({"do": "pageRequest", "page": 32602})", "field 'request': missing"},
         {"pageRequest, no page entry", R"({"do": "pageRequest", "page": 32603, "request": "{}"})", "the add-on has no page request entry"},
+        {"attributeCatalogue, an unknown kind", R"({"do": "attributeCatalogue", "kind": "walls", "file": ")" + never + R"("})",
+         "field 'kind': unknown kind 'walls' (pens, layers, lines, fills, composites, materials, buildingMaterials, profiles)"},
+        {"attributeCatalogue, a kind in capitals", R"({"do": "attributeCatalogue", "kind": "Fills"})", "field 'kind': unknown kind 'Fills'"},
+        {"attributeCatalogue, no kind", R"({"do": "attributeCatalogue", "file": ")" + never + R"("})", "field 'kind': missing"},
+        {"attributeCatalogue, an empty file path", R"({"do": "attributeCatalogue", "kind": "fills", "file": ""})",
+         "field 'file': expected a path"},
+        {"attributeCatalogue, an icon folder that is no text", R"({"do": "attributeCatalogue", "kind": "fills", "iconFolder": 3})",
+         "field 'iconFolder': expected a text"},
+        {"attributeCatalogue, no catalogue entry", R"({"do": "attributeCatalogue", "kind": "pens", "file": ")" + never + R"("})",
+         "the add-on has no attribute catalogue entry"},
     };
     for (const Case& c : cases) {
         SetUp ();
