@@ -12,6 +12,7 @@
 #include "RoofGeometry.hpp"
 #include "RoofPlanes.hpp"
 #include "attributes/AttributeReads.hpp"
+#include "attributes/AttributeRecords.hpp"
 #include "generic/Database.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "generic/Selection.hpp"
@@ -393,6 +394,9 @@ GSErrCode ApplyTemporaryOverrides (const API_Element& element, bool* applied, In
     *applied = false;
     GS::Array<API_Attribute> surfaces;
     GSErrCode err = vemrox::Attribute::GetAttributes (API_MaterialID, surfaces);
+    // Only the indices are needed: what the host allocated in the records goes at once.
+    for (API_Attribute& surface : surfaces)
+        vemrox::Attribute::ReleaseMaterialRecord (surface);
     if (err != NoError)
         return err;
     if (surfaces.GetSize () < 3)
@@ -616,7 +620,10 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
     };
 
     API_Attribute material;
-    if (top == 0 || ReadAttribute (API_MaterialID, top, material) != NoError) {
+    std::memset (&material, 0, sizeof material);
+    const bool materialRead = top != 0 && ReadAttribute (API_MaterialID, top, material) == NoError;
+    vemrox::Attribute::ReleaseMaterialRecord (material);
+    if (!materialRead) {
         GSErrCode restoreErr = NoError;
         if (applied)
             restoreErr = cleanUp (false);
