@@ -11,6 +11,8 @@
 #include <rapidjson/document.h>
 
 #include "BrowserCommandsInternal.hpp"
+#include "BrowserController.hpp"
+#include "PageProtocol.hpp"
 #include "GSException.hpp"
 #include "ParsedJson.hpp"
 #include "PipeClient.hpp"
@@ -415,6 +417,38 @@ TEST_F (BuiltInCommands, AnExceptionIsAFatalErrorReportedWithAnAlert)
             EXPECT_TRUE (reports[0].alert) << c.what;
         }
     }
+}
+
+// ---------------------------------------------------------------- the controller
+
+TEST_F (BuiltInCommands, TheControllerRunsBuiltInsWithThePagesChannelAndTheRestByTheProduct)
+{
+    vemrox::PipeClient channel (GS::Guid::Generate (), GS::UniString ("probe"), nullptr, false);
+    const GS::Guid page = GS::Guid::Generate ();
+    auto reply = [&] (const std::string& param, vemrox::PipeClient* pipeClient) {
+        vemrox::PageProtocol::Request request;
+        request.kind = vemrox::PageProtocol::CommandKind;
+        request.id = "5F0C2B7E-0000-4000-8000-000000000001";
+        request.param = param;
+        return vemrox::BrowserController::CommandFunc (page, request.id, nullptr, request, pipeClient);
+    };
+
+    const rapidjson::Document fonts = Parse (reply (R"({"command":"get-fonts"})", &channel));
+    EXPECT_EQ (std::string (fonts["status"].GetString ()), "Success");
+    EXPECT_EQ (std::string (fonts["response"].GetString ()), "[\n    \"Arial\",\n    \"Zapfino\"\n]");
+
+    // The page's channel reaches the command; a modal page has none and is answered alike.
+    EXPECT_EQ (std::string (Parse (reply (R"({"command":"get-fills"})", &channel))["status"].GetString ()), "Success");
+    EXPECT_TRUE (channel.GetAttrIconsTable ().ContainsKey (API_FilltypeID));
+    EXPECT_EQ (std::string (Parse (reply (R"({"command":"get-fills"})", nullptr))["status"].GetString ()), "Success");
+
+    // Not built in: the product's handler answers, and refuses what it does not know.
+    const rapidjson::Document version = Parse (reply (R"({"command":"get-version"})", &channel));
+    EXPECT_EQ (std::string (version["status"].GetString ()), "Success");
+    const rapidjson::Document capitals = Parse (reply (R"({"command":"GET-PENS"})", &channel));
+    EXPECT_EQ (std::string (capitals["errorMessage"].GetString ()), "Unknown command");
+    EXPECT_EQ (channel.GetAttrIconsTable ().GetSize (), 1u);
+    TakeReports ();
 }
 
 // ---------------------------------------------------------------- the developer entry
