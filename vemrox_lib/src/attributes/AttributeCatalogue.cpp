@@ -133,16 +133,15 @@ GSErrCode ReadList (const Kind<Record>& kind, GS::Array<Record>& out, const Icon
 {
     GS::Array<API_Attribute> attributes;
     const GSErrCode err = GetAttributes (kind.typeID, attributes);
-    if (err != NoError) {
-        for (API_Attribute& attribute : attributes)
-            ReleaseMaterialRecord (attribute);
+    // The records keep nothing the host allocated in them: it goes at once, on every path.
+    for (API_Attribute& attribute : attributes)
+        ReleaseMaterialRecord (attribute);
+    if (err != NoError)
         return err;
-    }
     GS::Array<Record> records;
-    for (API_Attribute& attribute : attributes) {
+    for (const API_Attribute& attribute : attributes) {
         GSErrCode defErr = NoError;    // a definition that cannot be read fails no list
         records.Push (kind.build (attribute, requests, defErr));
-        ReleaseMaterialRecord (attribute);
     }
     out = std::move (records);
     return NoError;
