@@ -13,6 +13,7 @@
 #include "BrowserUtils.hpp"
 #include "GSException.hpp"
 #include "PipeClient.hpp"
+#include "ResourceIds.hpp"
 #include "ResponseStatus.hpp"
 #include "utils/ProcessWindow.hpp"
 
@@ -283,7 +284,9 @@ std::string BrowserController::CommandFunc (const GS::Guid& dlgGuid, const std::
         return reply;
     } catch (...) {
         const std::string reply = ErrorFunc (dlgGuid, id, options, UnknownFatalError);
-        Report (UnknownFatalError, true);
+        GS::UniString text;
+        RSGetIndString (&text, PageCommandStrListId, PageUnknownFatalItem, ACAPI_GetOwnResModule ());
+        ACAPI_WriteReport (text, true);
         return reply;
     }
 }

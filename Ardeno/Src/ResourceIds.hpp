@@ -5,6 +5,7 @@
 constexpr short AddOnInfoStrListId   = 32000;   // 1 name, 2 description
 constexpr short PagesStrListId       = 120;     // page addresses and texts of the pages
 constexpr short PageViewStrListId    = 121;     // buttons of the pages' alerts, load failures
+constexpr short PageCommandStrListId = 122;     // reports of the built-in page commands
 constexpr short MessagesStrListId    = 130;     // texts of the product commands
 constexpr short ErrorsStrListId      = 133;     // error and warning texts
 constexpr short UpdateStrListId      = 134;     // the update prompt
@@ -42,6 +43,9 @@ constexpr short ReportRuleItem = 40;            // a line of 73 "-"
 constexpr short OpenBrowserItem = 41;
 
 constexpr short CutLossRangeItem = 1;
+
+// Items of the built-in page command reports
+constexpr short PageUnknownFatalItem = 1;
 
 // Items of the page view texts
 constexpr short PageOkButtonItem       = 1;

@@ -4,6 +4,8 @@
 
 #include "Browser.hpp"
 #include "BrowserCommands.hpp"
+#include "BrowserCommandsInternal.hpp"
+#include "BrowserController.hpp"
 #include "BrowserWrapper.hpp"
 #include "BrxCaller.hpp"
 #include "PageProtocol.hpp"
@@ -36,6 +38,13 @@ int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std
     if (!PageProtocol::ReadCommand (commandText, command)) {
         errorText = PageProtocol::CommandParseError;
         return static_cast<int> (ResponseStatus::Failed);
+    }
+    // The library's own commands first, as the controller runs them.
+    if (BrowserCommandsInternal::IsInternalCommand (command)) {
+        const Browser* browser = Browser::GetInstance (dlgGuid);
+        BrowserController* controller = browser != nullptr ? browser->GetController () : nullptr;
+        PipeClient* pipeClient = controller != nullptr ? controller->GetPipeClient () : nullptr;
+        return BrowserCommandsInternal::MessageToAddon (command, response, errorText, pipeClient);
     }
     return BrowserCommands::MessageToAddon (dlgGuid, command, response, errorText);
 }

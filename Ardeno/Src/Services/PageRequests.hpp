@@ -11,7 +11,8 @@
 namespace vemrox {
 
 // Reads the command text as JSON (not JSON: status 0, "Command parse error") and runs it
-// with MessageToAddon for the page of dlgGuid. The status as MessageToAddon answers it.
+// for the page of dlgGuid as the controller does: a built-in command of the page library,
+// else the product's MessageToAddon. The status the command answers.
 int RunPageRequest (const GS::Guid& dlgGuid, const std::string& commandText, std::string& response, std::string& errorText);
 
 } // namespace vemrox
