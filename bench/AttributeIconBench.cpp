@@ -31,7 +31,8 @@ void LoadProject ()
         host::FillType fill;
         fill.index = i;
         fill.name = "Fill " + std::to_string (i);
-        fill.solid = i % 2 == 1;
+        fill.kind = i % 2 == 1 ? host::SolidFill : host::VectorFill;
+        fill.pattern = host::DefaultFillPattern (fill.kind);
         state.attributes.fills.Put (fill);
         host::BuildingMaterial material;
         material.index = i;
