@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "BrowserHelpers.hpp"
+#include "generic/ACUtils.hpp"
 #include "GSException.hpp"
 #include "ResourceIds.hpp"
 #include "ResponseStatus.hpp"
@@ -29,32 +30,33 @@ GSErrCode WithIconSizes (const rapidjson::Value& command, std::string& answer, P
 struct Command {
     const char*     name;
     CommandFunction run;
+    const char*     failure;    // the page's error text when the host read fails, before the error's name
 };
 
 // In the order they are matched.
 const Command Commands[] = {
     {"get-pens", [] (const rapidjson::Value&, std::string& answer, PipeClient* pipeClient) {
          return BrowserHelpers::GetPens (answer, pipeClient);
-     }},
+     }, "Cannot read the pens"},
     {"get-layers", [] (const rapidjson::Value&, std::string& answer, PipeClient* pipeClient) {
          return BrowserHelpers::GetLayers (answer, pipeClient);
-     }},
-    {"get-lines", &WithIconSizes<&BrowserHelpers::GetLines>},
-    {"get-fills", &WithIconSizes<&BrowserHelpers::GetFills>},
-    {"get-composites", &WithIconSizes<&BrowserHelpers::GetComposites>},
-    {"get-materials", &WithIconSizes<&BrowserHelpers::GetMaterials>},
-    {"get-building-materials", &WithIconSizes<&BrowserHelpers::GetBuildingMaterials>},
-    {"get-profiles", &WithIconSizes<&BrowserHelpers::GetProfiles>},
+     }, "Cannot read the layers"},
+    {"get-lines", &WithIconSizes<&BrowserHelpers::GetLines>, "Cannot read the line types"},
+    {"get-fills", &WithIconSizes<&BrowserHelpers::GetFills>, "Cannot read the fill types"},
+    {"get-composites", &WithIconSizes<&BrowserHelpers::GetComposites>, "Cannot read the composites"},
+    {"get-materials", &WithIconSizes<&BrowserHelpers::GetMaterials>, "Cannot read the surface materials"},
+    {"get-building-materials", &WithIconSizes<&BrowserHelpers::GetBuildingMaterials>, "Cannot read the building materials"},
+    {"get-profiles", &WithIconSizes<&BrowserHelpers::GetProfiles>, "Cannot read the profiles"},
     {"get-attributes", [] (const rapidjson::Value& command, std::string& answer, PipeClient* pipeClient) {
          return BrowserHelpers::GetAttributes (Member (command, "attributes"), Member (command, "iconSizes"), answer,
                                                pipeClient);
-     }},
+     }, ""},
     {"get-fonts", [] (const rapidjson::Value&, std::string& answer, PipeClient*) {
          return BrowserHelpers::GetSystemFonts (answer);
-     }},
+     }, ""},
     {"get-units", [] (const rapidjson::Value&, std::string& answer, PipeClient*) {
          return BrowserHelpers::GetUnits (answer);
-     }},
+     }, "Cannot read the working units"},
 };
 
 std::set<GS::UniString> CommandNames ()
@@ -120,8 +122,12 @@ int BrowserCommandsInternal::MessageToAddon (const rapidjson::Value& command, st
     }
     try {
         std::string answer;
-        if (found->run (command, answer, pipeClient) != NoError)
+        const GSErrCode err = found->run (command, answer, pipeClient);
+        if (err != NoError) {
+            // Name what could not be read, so that the page can tell the user.
+            errorText = std::string (found->failure) + ": " + ErrToString (err);
             return static_cast<int> (ResponseStatus::Failed);
+        }
         response = answer;
         return static_cast<int> (ResponseStatus::Success);
     } catch (const GS::GSException& e) {

@@ -350,7 +350,7 @@ GSErrCode PreferencesUnreadable (void*, Int32)
     return APIERR_GENERAL;
 }
 
-TEST_F (BuiltInCommands, AFailingReadFailsWithAnEmptyTextAndOnlyDropsItsKindFromAttributes)
+TEST_F (BuiltInCommands, AFailingReadNamesWhatWasNotReadAndOnlyDropsItsKindFromAttributes)
 {
     testhost::HostTablePatch patch;
     WithFolders (patch);
@@ -360,11 +360,16 @@ TEST_F (BuiltInCommands, AFailingReadFailsWithAnEmptyTextAndOnlyDropsItsKindFrom
     patch.Table ().ACAPI_ProjectSetting_GetPreferences = &PreferencesUnreadable;
     patch.Apply ();
 
-    for (const char* json : {R"({"command":"get-fills"})", R"({"command":"get-pens"})", R"({"command":"get-units"})"}) {
+    const std::pair<const char*, const char*> failures[] = {
+        {R"({"command":"get-fills"})", "Cannot read the fill types: APIERR_GENERAL"},
+        {R"({"command":"get-pens"})", "Cannot read the pens: APIERR_GENERAL"},
+        {R"({"command":"get-units"})", "Cannot read the working units: APIERR_GENERAL"},
+    };
+    for (const auto& [json, text] : failures) {
         const Answer a = Ask (json);
         EXPECT_EQ (a.status, 0) << json;
         EXPECT_EQ (a.response, "") << json;
-        EXPECT_EQ (a.errorText, "") << json;
+        EXPECT_EQ (a.errorText, text) << json;
     }
     EXPECT_EQ (Ask (R"({"command":"get-lines"})").status, 1);
 
