@@ -54,6 +54,26 @@ TEST (IconCanvas, StartsTransparentAtItsSize)
     Check (pixels, {{0, 0, Clear}, {39, 19, Clear}, {20, 10, Clear}}, "fresh");
 }
 
+// Colour type 6 (RGBA, 8 bits a channel) also for an image without transparent pixels,
+// with the colours straight, not premultiplied.
+TEST (IconCanvas, OpaqueAndTranslucentImagesAreBoth32Bit)
+{
+    for (const GfxColor colour : {Red, GfxColor (0x801919CCu)}) {
+        IconCanvas canvas (4, 3);
+        canvas.SetColor (colour);
+        canvas.FillRect (0, 0, 4, 3);
+        std::vector<unsigned char> png;
+        ASSERT_TRUE (canvas.EncodePng (png));
+        ASSERT_GT (png.size (), 26u);
+        EXPECT_EQ (png[24], 8) << std::hex << colour;     // bit depth
+        EXPECT_EQ (png[25], 6) << std::hex << colour;     // colour type
+        const Rgba pixel = Pixels (png).At (2, 1);
+        EXPECT_EQ (pixel.a, colour >> 24);
+        EXPECT_NEAR (pixel.r, 204, 1);
+        EXPECT_NEAR (pixel.g, 25, 1);
+    }
+}
+
 TEST (IconCanvas, SizesOutsideTheLimitEncodeNothing)
 {
     for (const auto& side : std::vector<std::pair<int, int>> {{0, 16}, {16, -1}, {1025, 16}, {16, 1025}}) {

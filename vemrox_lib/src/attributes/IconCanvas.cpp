@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <cairo.h>
+#include <png.h>
 
 namespace vemrox {
 namespace Attribute {
@@ -33,17 +35,6 @@ uint32_t Premultiplied (GfxColor colour)
     const auto scale = [a] (uint32_t c) { return (c * a + 127) / 255; };
     return (a << 24) | (scale (colour & 0xFFu) << 16) | (scale ((colour >> 8) & 0xFFu) << 8) |
            scale ((colour >> 16) & 0xFFu);
-}
-
-cairo_status_t AppendBytes (void* closure, const unsigned char* data, unsigned int length)
-{
-    auto* out = static_cast<std::vector<unsigned char>*> (closure);
-    try {
-        out->insert (out->end (), data, data + length);
-    } catch (...) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -279,10 +270,46 @@ bool IconCanvas::EncodePng (std::vector<unsigned char>& out) const
     if (surface == nullptr || cairo_status (cr) != CAIRO_STATUS_SUCCESS)
         return false;
     cairo_surface_flush (surface);
-    if (cairo_surface_write_to_png_stream (surface, AppendBytes, &out) != CAIRO_STATUS_SUCCESS || out.empty ()) {
+    // The pages expect 32-bit images; cairo's own writer drops the alpha channel of an
+    // opaque image, so the straight RGBA pixels go to the PNG library directly.
+    const int width = cairo_image_surface_get_width (surface);
+    const int height = cairo_image_surface_get_height (surface);
+    const int stride = cairo_image_surface_get_stride (surface);
+    const unsigned char* data = cairo_image_surface_get_data (surface);
+    if (data == nullptr || width <= 0 || height <= 0)
+        return false;
+    std::vector<unsigned char> rgba (static_cast<size_t> (width) * static_cast<size_t> (height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = row[x];
+            const uint32_t a = pixel >> 24;
+            const auto straight = [a] (uint32_t c) { return a == 0 ? 0u : std::min (255u, (c * 255 + a / 2) / a); };
+            unsigned char* out4 = &rgba[(static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)) * 4];
+            out4[0] = static_cast<unsigned char> (straight ((pixel >> 16) & 0xFFu));
+            out4[1] = static_cast<unsigned char> (straight ((pixel >> 8) & 0xFFu));
+            out4[2] = static_cast<unsigned char> (straight (pixel & 0xFFu));
+            out4[3] = static_cast<unsigned char> (a);
+        }
+    }
+    png_image image;
+    std::memset (&image, 0, sizeof (image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32> (width);
+    image.height = static_cast<png_uint_32> (height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size (image, size, 0, rgba.data (), 0, nullptr)) {
+        png_image_free (&image);
+        return false;
+    }
+    out.resize (size);
+    if (!png_image_write_to_memory (&image, out.data (), &size, 0, rgba.data (), 0, nullptr) || size == 0) {
+        png_image_free (&image);
         out.clear ();
         return false;
     }
+    out.resize (size);
     return true;
 }
 
