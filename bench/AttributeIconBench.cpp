@@ -14,7 +14,9 @@
 #include "BenchSupport.hpp"
 #include "ProfileVectorImage.hpp"
 #include "api/FunctionTable.hpp"
+#include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeRecords.hpp"
+#include "project/ProjectFile.hpp"
 
 namespace {
 
@@ -281,7 +283,52 @@ void AttributeIconsBareCairoPng (benchmark::State& state)
                                                               benchmark::Counter::kInvert);
 }
 
+// Every kind of the hand-written catalogue scene read with its folders, as a page asking
+// "get-attributes" for all kinds with one request of three 64 x 64 images would.
+void AttributeCatalogueReadAll (benchmark::State& state)
+{
+    SetImportedFuncAddrs (&host::GetFunctionTable ());
+    std::string error;
+    if (!host::LoadProjectFile (ARDENO_SOURCE_DIR "/tests/scenarios/attribute-catalogue/project.json", error)) {
+        state.SkipWithError (error.c_str ());
+        return;
+    }
+    AttributeIconProp request;
+    request.button = AttributeIconSize (64, 64);
+    request.list = AttributeIconSize (64, 64);
+    request.tooltip = AttributeIconSize (64, 64);
+    const IconRequests requests = {request};
+    size_t records = 0;
+    for (auto _ : state) {
+        GS::Array<Pen> pens;
+        LayerData layers;
+        LinetypeData lines;
+        FilltypeData fills;
+        CompositeData composites;
+        MaterialData materials;
+        BuildingMaterialData buildingMaterials;
+        ProfileData profiles;
+        GSErrCode err = GetPens (pens);
+        err |= GetLayersWithFolders (layers);
+        err |= GetLinetypesWithFolders (lines, &requests);
+        err |= GetFilltypesWithFolders (fills, &requests);
+        err |= GetCompositesWithFolders (composites, &requests);
+        err |= GetMaterialsWithFolders (materials, &requests);
+        err |= GetBuildingMaterialsWithFolders (buildingMaterials, &requests);
+        err |= GetProfilesWithFolders (profiles, &requests);
+        if (err != NoError) {
+            state.SkipWithError ("a catalogue read failed");
+            return;
+        }
+        records = pens.GetSize () + layers.attributes.GetSize () + lines.attributes.GetSize () + fills.attributes.GetSize () +
+                  composites.attributes.GetSize () + materials.attributes.GetSize () +
+                  buildingMaterials.attributes.GetSize () + profiles.attributes.GetSize ();
+    }
+    state.counters["records"] = static_cast<double> (records);
+}
+
 BENCHMARK (AttributeIconsGenerate)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (AttributeIconsBareCairoPng)->Unit (benchmark::kMicrosecond);
+BENCHMARK (AttributeCatalogueReadAll)->Unit (benchmark::kMillisecond);
 
 } // namespace

@@ -298,11 +298,8 @@ bool IconCanvas::EncodePng (std::vector<unsigned char>& out) const
     image.width = static_cast<png_uint_32> (width);
     image.height = static_cast<png_uint_32> (height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size (image, size, 0, rgba.data (), 0, nullptr)) {
-        png_image_free (&image);
-        return false;
-    }
+    // Room for the largest PNG of the image, so that it is encoded once.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX (image);
     out.resize (size);
     if (!png_image_write_to_memory (&image, out.data (), &size, 0, rgba.data (), 0, nullptr) || size == 0) {
         png_image_free (&image);
