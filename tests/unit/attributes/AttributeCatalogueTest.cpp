@@ -241,6 +241,7 @@ void GiveTexture (API_Attribute& attribute)
 {
     if (attribute.header.typeID != API_MaterialID)
         return;
+    delete attribute.material.textureLocation;    // the host's own, for a textured material
     attribute.material.textureLocation = new IO::Location ("/textures/clay.jpg");
     ++textureHost->allocated;
 }
