@@ -121,24 +121,30 @@ bool Exists (API_AttrTypeID typeID, API_AttributeIndex index)
     return true;
 }
 
+// Fills what both kinds of definition hold: a composite's skins and separator lines, a
+// line type's dashes or items. The handles belong to the caller.
+template <typename Defs>
+GSErrCode PutDefinition (API_AttrTypeID typeID, API_AttributeIndex index, Defs& defs)
+{
+    std::memset (static_cast<void*> (&defs), 0, sizeof (Defs));
+    if (!Exists (typeID, index))
+        return APIERR_BADINDEX;
+    if (typeID == API_CompWallID)
+        return PutSkins (*CompositeOf (index), defs.cwall_compItems, defs.cwall_compLItems);
+    if (typeID == API_LinetypeID)
+        return PutLineItems (*LineTypeOf (index), defs.ltype_dashItems, defs.ltype_lineItems);
+    return NoError;
+}
+
 } // namespace
 
 namespace HostImpl {
 
-// A composite's skins and separator lines, a line type's dashes or items; the handles
-// belong to the caller.
 GSErrCode ACAPI_Attribute_GetDef (API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDef* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    std::memset (static_cast<void*> (defs), 0, sizeof (API_AttributeDef));
-    if (!Exists (typeID, index))
-        return APIERR_BADINDEX;
-    GSErrCode err = NoError;
-    if (typeID == API_CompWallID)
-        err = PutSkins (*CompositeOf (index), defs->cwall_compItems, defs->cwall_compLItems);
-    else if (typeID == API_LinetypeID)
-        err = PutLineItems (*LineTypeOf (index), defs->ltype_dashItems, defs->ltype_lineItems);
+    const GSErrCode err = PutDefinition (typeID, index, *defs);
     if (err != NoError)
         HostImpl::ACAPI_DisposeAttrDefsHdls (defs);
     return err;
@@ -149,15 +155,8 @@ GSErrCode ACAPI_Attribute_GetDefExt (API_AttrTypeID typeID, API_AttributeIndex i
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    std::memset (static_cast<void*> (defs), 0, sizeof (API_AttributeDefExt));
-    if (!Exists (typeID, index))
-        return APIERR_BADINDEX;
-    GSErrCode err = NoError;
-    if (typeID == API_CompWallID)
-        err = PutSkins (*CompositeOf (index), defs->cwall_compItems, defs->cwall_compLItems);
-    else if (typeID == API_LinetypeID)
-        err = PutLineItems (*LineTypeOf (index), defs->ltype_dashItems, defs->ltype_lineItems);
-    else if (typeID == API_ProfileID)
+    const GSErrCode err = PutDefinition (typeID, index, *defs);
+    if (err == NoError && typeID == API_ProfileID)
         defs->profile_vectorImageItems = ImageOf (*host::Project ().Attrs ().profiles.Find (index.ToInt32_Deprecated ()));
     if (err != NoError)
         HostImpl::ACAPI_DisposeAttrDefsHdlsExt (defs);

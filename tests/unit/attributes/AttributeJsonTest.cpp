@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 
 #include "ParsedJson.hpp"
+#include "AttributeHeads.hpp"
 #include "TestHost.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeJson.hpp"
@@ -82,15 +83,7 @@ std::string GuidText (const API_Guid& guid)
 
 API_Attr_Head Head (API_AttrTypeID type, Int32 index, const char* name, UInt32 flags = 0)
 {
-    API_Attr_Head head;
-    std::memset (static_cast<void*> (&head), 0, sizeof (head));
-    head.typeID = type;
-    head.index = API_AttributeIndex (index);
-    head.flags = flags;
-    std::strncpy (head.name, name, API_AttrNameLen - 1);
-    head.guid = TestGuid;
-    head.modiTime = 9;
-    return head;
+    return attributetest::MakeHead (type, index, name, flags, TestGuid, 9);
 }
 
 // The six head members as the table expects them.

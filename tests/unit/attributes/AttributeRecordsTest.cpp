@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "AttributeHeads.hpp"
 #include "TestHost.hpp"
 #include "attributes/AttributeRecords.hpp"
 #include "support/HostTablePatch.hpp"
@@ -21,13 +22,7 @@ protected:
 
 API_Attr_Head Head (API_AttrTypeID type, Int32 index, const char* name, UInt32 flags = 0)
 {
-    API_Attr_Head head;
-    std::memset (static_cast<void*> (&head), 0, sizeof (head));
-    head.typeID = type;
-    head.index = API_AttributeIndex (index);
-    head.flags = flags;
-    std::strncpy (head.name, name, API_AttrNameLen - 1);
-    return head;
+    return attributetest::MakeHead (type, index, name, flags);
 }
 
 template <typename T>
