@@ -22,7 +22,7 @@ namespace tol {
 constexpr double Position = 1e-6;
 // Distance of a point from a polygon's edge that still puts it on the edge (inclusive).
 constexpr double EdgeBand = 1e-4;
-// Random rays InnerPoint tries before it falls back on the winding number.
+// Rays InnerPoint draws before it falls back on the winding number.
 constexpr int InnerPointRays = 64;
 
 } // namespace tol
@@ -111,7 +111,7 @@ bool IsOnEdge (const API_Coord& p, const TPolygon* poly);
 
 // p lies inside the polygon or on its boundary (even-odd rule). A ray from p to a random
 // point (a generator seeded from the clock once per call) counts the crossings; a ray
-// through a vertex or along an edge is drawn again, and after 64 such rays the winding
+// through a vertex or along an edge is drawn again, and after 64 draws the winding
 // number decides. Zero-length edges are skipped. False below 2 coordinates.
 bool InnerPoint (const API_Coord& p, const TPolygon* poly);
 // The same with a chosen seed.
