@@ -5,6 +5,7 @@
 #include "GSRoot.hpp"
 #include "Location.hpp"
 #include "APIdefs_Base.h"
+#include "HostVersion.h"
 #include "APIdefs_Elements.h"
 #include "APIdefs_Interface.h"
 #include "APIdefs_Areas.h"

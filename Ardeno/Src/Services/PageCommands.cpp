@@ -36,7 +36,7 @@ constexpr const char* UnknownFatalError = "Unknown Fatal error";
 
 // What "get-version" tells the pages.
 const char CadSystem[14] = "Test archicad";
-constexpr int HostVersion = 27;
+constexpr int HostVersion = HostMainVersion;
 
 // Tile sizes the page may send, in millimetres.
 constexpr int MinTileSize = 1;

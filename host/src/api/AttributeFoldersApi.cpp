@@ -51,6 +51,10 @@ GSErrCode ACAPI_Attribute_GetFolderContent (const API_AttributeFolder& folder, A
 {
     content.subFolders.Clear ();
     content.attributeIds.Clear ();
+#if !HOST_HAS_ATTRIBUTE_FOLDERS
+    (void) folder;
+    return APIERR_NOTSUPPORTED;
+#endif
     KindFolders kind;
     if (!FoldersOf (folder.typeID, kind))
         return APIERR_BADPARS;

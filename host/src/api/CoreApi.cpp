@@ -96,7 +96,7 @@ GSErrCode ACAPI_AddOnIdentification_Application (API_ServerApplicationInfo* info
         return APIERR_BADPARS;
     if (host::TheEnvironment ().applicationInfoError != NoError)
         return host::TheEnvironment ().applicationInfoError;
-    info->mainVersion = 27;
+    info->mainVersion = HostMainVersion;
     info->releaseVersion = 0;
     info->buildNum = 5000;
     info->platform = "INT";

@@ -164,9 +164,15 @@ GSErrCode ReadWithFolders (const Kind<Record>& kind, AttributeData<GS::Array<Rec
 // Depth first, each folder before its subfolders, siblings in the host's order. The stack
 // is a list, so a deep tree costs no call depth; a GUID met again (a cycle, or a folder
 // listed twice) is skipped. visit gets each folder and its content.
+// A host without attribute folders has nothing to walk: the list stays empty.
 template <typename Visit>
 GSErrCode WalkFolders (API_AttrTypeID typeID, Visit visit)
 {
+#if !HOST_HAS_ATTRIBUTE_FOLDERS
+    (void) typeID;
+    (void) visit;
+    return NoError;
+#else
     std::vector<API_AttributeFolder> pending;
     API_AttributeFolder root;
     root.typeID = typeID;
@@ -188,6 +194,7 @@ GSErrCode WalkFolders (API_AttrTypeID typeID, Visit visit)
             pending.push_back (content.subFolders[i - 1]);
     }
     return NoError;
+#endif
 }
 
 } // namespace
