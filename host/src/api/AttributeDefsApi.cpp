@@ -121,6 +121,16 @@ bool Exists (API_AttrTypeID typeID, API_AttributeIndex index)
     return true;
 }
 
+// Frees the blocks both kinds of definition hold.
+template <typename Defs>
+void KillBlocks (Defs& defs)
+{
+    Kill (defs.cwall_compItems);
+    Kill (defs.cwall_compLItems);
+    Kill (defs.ltype_dashItems);
+    Kill (defs.ltype_lineItems);
+}
+
 // Fills what both kinds of definition hold: a composite's skins and separator lines, a
 // line type's dashes or items. The handles belong to the caller.
 template <typename Defs>
@@ -167,10 +177,7 @@ GSErrCode ACAPI_DisposeAttrDefsHdls (API_AttributeDef* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    Kill (defs->cwall_compItems);
-    Kill (defs->cwall_compLItems);
-    Kill (defs->ltype_dashItems);
-    Kill (defs->ltype_lineItems);
+    KillBlocks (*defs);
     if (defs->fill_lineItems != nullptr)
         BMKillHandle (&defs->fill_lineItems);
     return NoError;
@@ -180,10 +187,7 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt (API_AttributeDefExt* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    Kill (defs->cwall_compItems);
-    Kill (defs->cwall_compLItems);
-    Kill (defs->ltype_dashItems);
-    Kill (defs->ltype_lineItems);
+    KillBlocks (*defs);
     delete defs->profile_vectorImageItems;
     defs->profile_vectorImageItems = nullptr;
     return NoError;
