@@ -1,6 +1,7 @@
 // Attribute definitions: composite skins and separator lines, line type dashes and
 // items, profile drawings, and their release; display priorities.
 #include "api/HostImpl.hpp"
+#include "api/TypedHandles.hpp"
 
 #include <cstring>
 
@@ -16,18 +17,8 @@ bool Allocate (T**& handle, size_t n)
     handle = nullptr;
     if (n == 0)
         return true;
-    handle = reinterpret_cast<T**> (BMAllocateHandle (static_cast<Int32> (n * sizeof (T)), ALLOCATE_CLEAR, 0));
+    handle = host::AllocHandle<T> (n);
     return handle != nullptr;
-}
-
-template <typename T>
-void Kill (T**& handle)
-{
-    if (handle == nullptr)
-        return;
-    GSHandle h = reinterpret_cast<GSHandle> (handle);
-    BMKillHandle (&h);
-    handle = nullptr;
 }
 
 GSErrCode PutSkins (const host::Composite& c, API_CWallComponent**& skins, API_CWallLineComponent**& lines)
@@ -125,10 +116,10 @@ bool Exists (API_AttrTypeID typeID, API_AttributeIndex index)
 template <typename Defs>
 void KillBlocks (Defs& defs)
 {
-    Kill (defs.cwall_compItems);
-    Kill (defs.cwall_compLItems);
-    Kill (defs.ltype_dashItems);
-    Kill (defs.ltype_lineItems);
+    host::KillHandle (defs.cwall_compItems);
+    host::KillHandle (defs.cwall_compLItems);
+    host::KillHandle (defs.ltype_dashItems);
+    host::KillHandle (defs.ltype_lineItems);
 }
 
 // Fills what both kinds of definition hold: a composite's skins and separator lines, a

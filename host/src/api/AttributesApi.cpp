@@ -1,5 +1,6 @@
 // Attributes: read one, read all of a kind, change one.
 #include "api/HostImpl.hpp"
+#include "api/TypedHandles.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -386,7 +387,7 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
                 return APIERR_BADINDEX;
             TakeHead (r, *a);
             if (defs != nullptr && defs->cwall_compItems != nullptr) {
-                Int32 n = BMGetHandleSize (reinterpret_cast<GSConstHandle> (defs->cwall_compItems)) / static_cast<Int32> (sizeof (API_CWallComponent));
+                Int32 n = host::HandleCount (defs->cwall_compItems);
                 a->skins.clear ();
                 for (Int32 i = 0; i < n; ++i) {
                     const API_CWallComponent& c = (*defs->cwall_compItems)[i];

@@ -1,4 +1,5 @@
 #include "api/ElementRecords.hpp"
+#include "api/TypedHandles.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -35,30 +36,6 @@ GSErrCode ToApiError (DbError error)
 }
 
 namespace {
-
-template <typename T>
-T** AllocHandle (size_t count)
-{
-    return reinterpret_cast<T**> (BMAllocateHandle (static_cast<Int32> (count * sizeof (T)), ALLOCATE_CLEAR, 0));
-}
-
-template <typename T>
-Int32 HandleCount (T** handle)
-{
-    if (handle == nullptr)
-        return 0;
-    return BMGetHandleSize (reinterpret_cast<GSConstHandle> (handle)) / static_cast<Int32> (sizeof (T));
-}
-
-template <typename T>
-void KillHandle (T**& handle)
-{
-    if (handle != nullptr) {
-        GSHandle h = reinterpret_cast<GSHandle> (handle);
-        BMKillHandle (&h);
-    }
-    handle = nullptr;
-}
 
 // The content of a text handle: up to its first zero byte or its end.
 std::string TextOfHandle (char** handle)

@@ -1,7 +1,8 @@
-// Host attribute headers for the attribute tests.
+// Host attribute headers and definition blocks for the attribute tests.
 #pragma once
 
 #include <cstring>
+#include <vector>
 
 #include "ACAPinc.h"
 
@@ -19,6 +20,23 @@ inline API_Attr_Head MakeHead (API_AttrTypeID type, Int32 index, const char* nam
     head.guid = guid;
     head.modiTime = modiTime;
     return head;
+}
+
+// A host block holding the items, as a definition hands them out.
+template <typename T>
+T** MakeHandle (const std::vector<T>& items)
+{
+    GSHandle h = BMhAllClear (static_cast<Int32> (items.size () * sizeof (T)));
+    if (!items.empty ())
+        std::memcpy (*h, items.data (), items.size () * sizeof (T));
+    return reinterpret_cast<T**> (h);
+}
+
+template <typename T>
+void KillHandle (T** h)
+{
+    GSHandle handle = reinterpret_cast<GSHandle> (h);
+    BMhKill (&handle);
 }
 
 } // namespace attributetest

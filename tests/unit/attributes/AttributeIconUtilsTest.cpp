@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeHeads.hpp"
 #include "IconPixels.hpp"
 #include "ProfileVectorImageOperations.hpp"
 #include "TestHost.hpp"
@@ -250,22 +251,6 @@ TEST (AttributeIcons, CompositesThatCannotBeDrawn)
 
 // ---------------------------------------------------------------- line types
 
-template <typename T>
-T** MakeHandle (const std::vector<T>& items)
-{
-    GSHandle h = BMhAllClear (static_cast<Int32> (items.size () * sizeof (T)));
-    if (!items.empty ())
-        std::memcpy (*h, items.data (), items.size () * sizeof (T));
-    return reinterpret_cast<T**> (h);
-}
-
-template <typename T>
-void KillHandle (T** h)
-{
-    GSHandle handle = reinterpret_cast<GSHandle> (h);
-    BMhKill (&handle);
-}
-
 API_LineItems Item (API_LtypItemID type)
 {
     API_LineItems item = {};
@@ -284,11 +269,11 @@ Linetype MakeLinetype (API_LtypTypeID type, double period, double height, const 
     header.height = height;
     header.nItems = static_cast<Int32> (type == APILine_DashedLine ? dashes.size () : items.size ());
     API_AttributeDef def = {};
-    def.ltype_dashItems = MakeHandle (dashes);
-    def.ltype_lineItems = MakeHandle (items);
+    def.ltype_dashItems = attributetest::MakeHandle (dashes);
+    def.ltype_lineItems = attributetest::MakeHandle (items);
     Linetype linetype (header, def, &requests);
-    KillHandle (def.ltype_dashItems);
-    KillHandle (def.ltype_lineItems);
+    attributetest::KillHandle (def.ltype_dashItems);
+    attributetest::KillHandle (def.ltype_lineItems);
     return linetype;
 }
 

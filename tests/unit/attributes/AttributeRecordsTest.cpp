@@ -25,23 +25,6 @@ API_Attr_Head Head (API_AttrTypeID type, Int32 index, const char* name, UInt32 f
     return attributetest::MakeHead (type, index, name, flags);
 }
 
-template <typename T>
-T** HandleOf (std::initializer_list<T> items)
-{
-    T** handle = reinterpret_cast<T**> (BMAllocateHandle (static_cast<Int32> (items.size () * sizeof (T)), ALLOCATE_CLEAR, 0));
-    Int32 i = 0;
-    for (const T& item : items)
-        (*handle)[i++] = item;
-    return handle;
-}
-
-template <typename T>
-void Kill (T** handle)
-{
-    GSHandle h = reinterpret_cast<GSHandle> (handle);
-    BMKillHandle (&h);
-}
-
 // Pens 1 to 10 are read; every other index fails.
 GSErrCode TenPens (API_Pen* pen)
 {
@@ -107,7 +90,7 @@ TEST_F (AttributeRecords, LineTypeItemsStopAtTheCountAndAtTheBlock)
     linetype.type = APILine_DashedLine;
     API_AttributeDef definition;
     std::memset (static_cast<void*> (&definition), 0, sizeof (definition));
-    definition.ltype_dashItems = HandleOf<API_DashItems> ({{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    definition.ltype_dashItems = attributetest::MakeHandle<API_DashItems> ({{1, 1}, {2, 2}, {3, 3}, {4, 4}});
 
     struct Case { Int32 count; size_t kept; };
     for (const Case c : {Case {3, 3}, Case {9, 4}, Case {0, 0}, Case {-2, 0}}) {
@@ -123,7 +106,7 @@ TEST_F (AttributeRecords, LineTypeItemsStopAtTheCountAndAtTheBlock)
     EXPECT_TRUE (Linetype (linetype, definition, nullptr).dashItems.IsEmpty ());
     linetype.type = APILine_SymbolLine;
     EXPECT_TRUE (Linetype (linetype, definition, nullptr).lineItems.IsEmpty ());
-    Kill (definition.ltype_dashItems);
+    attributetest::KillHandle (definition.ltype_dashItems);
 }
 
 TEST_F (AttributeRecords, CompositesKeepTheirSkinsAndOneLineMore)
@@ -139,11 +122,11 @@ TEST_F (AttributeRecords, CompositesKeepTheirSkinsAndOneLineMore)
     API_AttributeDefExt definition;
     std::memset (static_cast<void*> (&definition), 0, sizeof (definition));
     // Only the flag word exactly 2 is a core skin: 2 | 0x20 is not.
-    definition.cwall_compItems = HandleOf<API_CWallComponent> ({
+    definition.cwall_compItems = attributetest::MakeHandle<API_CWallComponent> ({
         {API_AttributeIndex (1), 0.1, 3, 0x0002},
         {API_AttributeIndex (1), 0.2, 4, 0x0022},
         {API_AttributeIndex (1), 0.3, 99, 0x0020}});
-    definition.cwall_compLItems = HandleOf<API_CWallLineComponent> ({
+    definition.cwall_compLItems = attributetest::MakeHandle<API_CWallLineComponent> ({
         {API_AttributeIndex (1), 1}, {API_AttributeIndex (1), 2}, {API_AttributeIndex (1), 3}, {API_AttributeIndex (1), 4}});
 
     struct Case { Int16 nComps; size_t skins; size_t lines; double core; };
@@ -168,8 +151,8 @@ TEST_F (AttributeRecords, CompositesKeepTheirSkinsAndOneLineMore)
     EXPECT_FALSE (bare.hasDefinition);
     EXPECT_TRUE (bare.skins.IsEmpty () && bare.lines.IsEmpty ());
     EXPECT_EQ (bare.coreThick, 0.0);
-    Kill (definition.cwall_compItems);
-    Kill (definition.cwall_compLItems);
+    attributetest::KillHandle (definition.cwall_compItems);
+    attributetest::KillHandle (definition.cwall_compLItems);
 }
 
 TEST_F (AttributeRecords, UnreadablePensOfACutFillDrawBlackOnWhite)
