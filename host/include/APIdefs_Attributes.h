@@ -209,9 +209,17 @@ struct API_ProfileAttrType {
     bool          otherGDLObjectType;
 };
 
+// A pen table (type 9): the project holds several; the pens read through ACAPI_Attribute_GetPen
+// are those of the one in effect.
+struct API_PenTableType {
+    API_Attr_Head head;
+    bool          inEffect;     // the table whose pens the project uses now
+};
+
 union API_Attribute {
     API_Attr_Head            header;
     API_PenType              pen;
+    API_PenTableType         penTable;
     API_LayerType            layer;
     API_LinetypeType         linetype;
     API_FilltypeType         filltype;

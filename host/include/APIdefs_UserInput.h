@@ -7,6 +7,7 @@
 #include "APIdefs_Elements.h"
 #include "APIdefs_Attributes.h"
 #include "APIdefs_Environment.h"
+#include "GSHashSet.hpp"
 
 // ---------------------------------------------------------------- lines, arcs and polygons
 struct API_GetLineType {
@@ -123,8 +124,54 @@ struct API_ActTranPars {
     Int32       filler[8];
 };
 
-// A handler of the host's attribute events; the host owns it once registered.
+// An event the host hands to a registered handler: what happened to which items.
+enum class API_HandlerEventKind : Int32 { Created = 1, Modified = 2, Deleted = 3 };
+
+struct API_HandlerEvent {
+    API_HandlerEventKind    kind;
+    GS::HashSet<API_Guid>   guids;     // the attributes or folders concerned
+};
+
+// A handler of the host's events. The host owns it once registered
+// (ACAPI_Notification_RegisterEventHandler), calls it on the main thread after each
+// operation it concerns and destroys it when unregistered or before the add-on unloads.
 class API_IEventHandler {
 public:
     virtual ~API_IEventHandler () = default;
+    virtual GS::UniString GetName () const = 0;
+    virtual void Dispatch (const API_HandlerEvent& event) = 0;
+};
+
+// Attributes created, modified or deleted (deletions are told once the attributes are gone).
+class API_IAttributeEventHandler : public API_IEventHandler {
+public:
+    GS::UniString GetName () const override { return "AttributeEventHandler"; }
+    void Dispatch (const API_HandlerEvent& event) override
+    {
+        switch (event.kind) {
+            case API_HandlerEventKind::Created:  OnCreated (event.guids); break;
+            case API_HandlerEventKind::Modified: OnModified (event.guids); break;
+            case API_HandlerEventKind::Deleted:  OnDeleted (event.guids); break;
+        }
+    }
+    virtual void OnCreated (const GS::HashSet<API_Guid>& guids) = 0;
+    virtual void OnModified (const GS::HashSet<API_Guid>& guids) = 0;
+    virtual void OnDeleted (const GS::HashSet<API_Guid>& guids) = 0;
+};
+
+// Attribute folders created, modified (renamed, moved, their content changed) or deleted.
+class API_IAttributeFolderEventHandler : public API_IEventHandler {
+public:
+    GS::UniString GetName () const override { return "AttributeFolderEventHandler"; }
+    void Dispatch (const API_HandlerEvent& event) override
+    {
+        switch (event.kind) {
+            case API_HandlerEventKind::Created:  OnCreated (event.guids); break;
+            case API_HandlerEventKind::Modified: OnModified (event.guids); break;
+            case API_HandlerEventKind::Deleted:  OnDeleted (event.guids); break;
+        }
+    }
+    virtual void OnCreated (const GS::HashSet<API_Guid>& guids) = 0;
+    virtual void OnModified (const GS::HashSet<API_Guid>& guids) = 0;
+    virtual void OnDeleted (const GS::HashSet<API_Guid>& guids) = 0;
 };

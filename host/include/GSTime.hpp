@@ -2,6 +2,8 @@
 // tick counter of the clock manager.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 typedef int64_t GSTime;   // seconds since 1970-01-01 00:00:00 UTC
@@ -43,6 +45,9 @@ class ClockManager {
 public:
     uint64_t GetPreciseTime () const;        // ticks since an arbitrary start
     uint64_t GetPreciseTimeFreq () const;    // ticks per second, never 0
+    // Sleeps for `seconds` of real time (not the fixed test clock), waking early once
+    // `isCanceled` answers true (it is asked every few milliseconds); false when woken so.
+    bool Wait (double seconds, const std::function<bool ()>& isCanceled = {}) const;
 };
 
 extern ClockManager clockManager;

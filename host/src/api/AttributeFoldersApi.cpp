@@ -91,4 +91,10 @@ GSErrCode ACAPI_Attribute_GetFolderContent (const API_AttributeFolder& folder, A
     return NoError;
 }
 
+// Not yet kept by the host: no folder is found by its GUID.
+GSErrCode ACAPI_Attribute_GetFolder (API_AttributeFolder&)
+{
+    return APIERR_BADID;
+}
+
 } // namespace HostImpl

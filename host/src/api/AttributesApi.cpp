@@ -438,4 +438,10 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
     return host::ToApiError (host::Project ().ReplaceAttributes (attrs));
 }
 
+// Not yet kept by the host.
+GSErrCode ACAPI_Attribute_Search (API_Attr_Head*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
 } // namespace HostImpl

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +117,20 @@ uint64_t ClockManager::GetPreciseTimeFreq () const
     Clock& clock = TheClock ();
     std::lock_guard<std::mutex> guard (clock.lock);
     return clock.fixed ? clock.ticksPerSecond : RealTicksPerSecond;
+}
+
+bool ClockManager::Wait (double seconds, const std::function<bool ()>& isCanceled) const
+{
+    using namespace std::chrono;
+    const auto end = steady_clock::now () + duration_cast<steady_clock::duration> (duration<double> (seconds > 0.0 ? seconds : 0.0));
+    for (;;) {
+        if (isCanceled && isCanceled ())
+            return false;
+        const auto now = steady_clock::now ();
+        if (now >= end)
+            return true;
+        std::this_thread::sleep_for (std::min<steady_clock::duration> (end - now, milliseconds (5)));
+    }
 }
 
 } // namespace GS

@@ -41,10 +41,13 @@ GSErrCode FakeObjectSettings (API_ObjectSettingsPars* pars)
     return APIERR_CANCEL;
 }
 
-class CountedHandler : public API_IEventHandler {
+class CountedHandler : public API_IAttributeEventHandler {
 public:
     explicit CountedHandler (bool& destroyed) : destroyed (destroyed) {}
     ~CountedHandler () override { destroyed = true; }
+    void OnCreated (const GS::HashSet<API_Guid>&) override {}
+    void OnModified (const GS::HashSet<API_Guid>&) override {}
+    void OnDeleted (const GS::HashSet<API_Guid>&) override {}
 private:
     bool& destroyed;
 };
