@@ -163,22 +163,49 @@ rapidjson::Value* RecordOf (rapidjson::Value& list, const std::string& name)
     return nullptr;
 }
 
-// The step's fields other than those named, into the record; fields the host sets refused.
+// Fields a file gives one way or the other: a step that gives one replaces them all.
+const std::vector<std::vector<std::string>> kAlternatives = {{"kind", "solid", "empty"}, {"color", "surfaceRGB"}};
+
+void CopyField (SessionStep& step, rapidjson::Document& doc, rapidjson::Value& record, const JsonValue& from,
+                const std::string& name, const JsonValue& value, std::initializer_list<const char*> refused,
+                const std::string& path)
+{
+    if (std::any_of (refused.begin (), refused.end (), [&name] (const char* r) { return name == r; }))
+        step.fields.Fail (path, "the host sets it");
+    for (const std::vector<std::string>& group : kAlternatives)
+        if (std::find (group.begin (), group.end (), name) != group.end ())
+            for (const std::string& other : group)
+                if (!from.HasMember (other.c_str ()))
+                    record.RemoveMember (other.c_str ());
+    record.RemoveMember (name.c_str ());
+    if (!value.IsNull ())
+        record.AddMember (rapidjson::Value (name.c_str (), doc.GetAllocator ()), rapidjson::Value (value, doc.GetAllocator ()),
+                          doc.GetAllocator ());
+}
+
+// The step's fields other than those named, then those of its "fields" object (which may
+// hold the record's own "kind"), into the record; fields the host sets are
+// refused. A field given as null leaves the record: it takes its default.
 void CopyFields (SessionStep& step, rapidjson::Document& doc, rapidjson::Value& record,
                  std::initializer_list<const char*> skip, std::initializer_list<const char*> refused)
 {
     for (auto it = step.raw.MemberBegin (); it != step.raw.MemberEnd (); ++it) {
         const std::string name (it->name.GetString (), it->name.GetStringLength ());
-        if (std::any_of (skip.begin (), skip.end (), [&name] (const char* s) { return name == s; }))
+        if (name == "fields" || std::any_of (skip.begin (), skip.end (), [&name] (const char* s) { return name == s; }))
             continue;
         step.fields.Find (name.c_str ());
-        if (std::any_of (refused.begin (), refused.end (), [&name] (const char* s) { return name == s; }))
-            step.fields.Fail (name, "the host sets it");
-        rapidjson::Value copy (it->value, doc.GetAllocator ());
-        if (record.HasMember (name.c_str ()))
-            record[name.c_str ()] = copy;
-        else
-            record.AddMember (rapidjson::Value (name.c_str (), doc.GetAllocator ()), copy, doc.GetAllocator ());
+        CopyField (step, doc, record, step.raw, name, it->value, refused, name);
+    }
+    const JsonValue* fields = step.fields.Find ("fields");
+    if (fields == nullptr)
+        return;
+    if (!fields->IsObject ())
+        step.fields.Fail ("fields", "expected an object of the attribute's fields");
+    for (auto it = fields->MemberBegin (); it != fields->MemberEnd (); ++it) {
+        const std::string name (it->name.GetString (), it->name.GetStringLength ());
+        if (name == "name")
+            step.fields.Fail ("fields.name", "give the name as the step's \"name\" (and a new one as \"newName\")");
+        CopyField (step, doc, record, *fields, name, it->value, refused, "fields." + name);
     }
 }
 
@@ -262,15 +289,25 @@ SessionAction ChangeAttributeStep (SessionStep& step)
     rapidjson::Value* record = RecordOf (ListOf (doc, kind), name);
     if (record == nullptr)
         step.fields.Fail ("name", "no " + Named (kind, name));
+    std::string newName = name;
     if (step.fields.Has ("newName")) {
-        const std::string newName = step.fields.Name ("newName");
+        newName = step.fields.Name ("newName");
+        if (newName.empty ())
+            step.fields.Fail ("newName", "an attribute needs a name");
         if (newName != name && Exists (attrs, kind, newName))
             step.fields.Fail ("newName", "there is a " + Named (kind, newName) + " already");
-        (*record)["name"].SetString (newName.c_str (), static_cast<rapidjson::SizeType> (newName.size ()), doc.GetAllocator ());
     }
     CopyFields (step, doc, *record, {"do", "kind", "name", "newName"}, {"index", "guid", "modiTime"});
     SetModiTime (doc, *record, NextModiTime (attrs));
-    return Apply (step, "Change Attribute", Reread (step, doc));
+    Attributes changed = Reread (step, doc);
+    // Renamed after reading: the file's references name it by its old name, while the
+    // project refers to attributes by index.
+    WithTable (changed, kind, [&] (auto& table) {
+        auto renamed = *table.FindByName (name);
+        renamed.name = newName;
+        table.Put (renamed);
+    });
+    return Apply (step, "Change Attribute", std::move (changed));
 }
 
 SessionAction DeleteAttributeStep (SessionStep& step)

@@ -166,6 +166,26 @@ TEST_F (AttributeEvents, HandlersHearEachChangeInRegistrationOrderAttributesBefo
     EXPECT_EQ (calls, expected);
 }
 
+TEST_F (AttributeEvents, ARenamedAttributeKeepsItsUsersAndAChangeKeepsTheFieldsNotGiven)
+{
+    PlayOk (R"([{"do": "changeAttribute", "kind": "materials", "name": "Clay", "newName": "Terracotta", "transparency": 20}])");
+    const host::Attributes& attrs = host::Project ().Attrs ();
+    ASSERT_NE (attrs.surfaces.FindByName ("Terracotta"), nullptr);
+    EXPECT_EQ (attrs.surfaces.FindByName ("Terracotta")->transparency, 20.0);
+    EXPECT_EQ (attrs.surfaces.FindByName ("Terracotta")->red, 0.8);
+    EXPECT_EQ (attrs.buildingMaterials.FindByName ("Tiles")->surface, attrs.surfaces.FindByName ("Terracotta")->index);
+    EXPECT_EQ (attrs.buildingMaterials.FindByName ("Tiles")->cutFill, attrs.fills.FindByName ("Brick")->index);
+    // A field the file gives in another form replaces it; null gives the default back.
+    PlayOk (R"([{"do": "changeAttribute", "kind": "fills", "name": "Gravel", "fields": {"kind": "solid"}},
+                {"do": "changeAttribute", "kind": "materials", "name": "Terracotta", "surfaceRGB": [0, 0, 1]},
+                {"do": "newAttribute", "kind": "lines", "name": "Dash", "fields": {"kind": "dashed"}, "dashes": [{"dash": 1, "gap": 1}]},
+                {"do": "changeAttribute", "kind": "lines", "name": "Dash", "fields": {"kind": null}, "dashes": null}])");
+    EXPECT_EQ (attrs.fills.FindByName ("Gravel")->kind, host::SolidFill);
+    EXPECT_EQ (attrs.surfaces.FindByName ("Terracotta")->blue, 1.0);
+    EXPECT_EQ (attrs.lineTypes.FindByName ("Dash")->kind, host::SolidLine);
+    EXPECT_TRUE (attrs.lineTypes.FindByName ("Dash")->dashes.empty ());
+}
+
 TEST_F (AttributeEvents, PensTellTheirTableAndPuttingATableInEffectTellsNothing)
 {
     Register (new AttributeRecorder ("A"));
@@ -388,6 +408,12 @@ TEST_F (AttributeEvents, BadStepsStopNamingTheStepAndFieldAndChangeNothing)
          "s.json: step 1 (changeAttribute): field 'newName': there is a fill 'Gravel' already"},
         {R"({"do": "changeAttribute", "kind": "fills", "name": "Brick", "index": 7})",
          "s.json: step 1 (changeAttribute): field 'index': the host sets it"},
+        {R"({"do": "changeAttribute", "kind": "fills", "name": "Brick", "fields": {"guid": null}})",
+         "s.json: step 1 (changeAttribute): field 'fields.guid': the host sets it"},
+        {R"({"do": "changeAttribute", "kind": "fills", "name": "Brick", "fields": {"kind": "plaid"}})",
+         "s.json: step 1 (changeAttribute): fill 'Brick': field 'kind': unknown fill kind 'plaid' (vector, symbol, solid, empty, linearGradient or radialGradient)"},
+        {R"({"do": "changeAttribute", "kind": "fills", "name": "Brick", "fields": 3})",
+         "s.json: step 1 (changeAttribute): field 'fields': expected an object of the attribute's fields"},
         {R"({"do": "changeAttribute", "kind": "layers", "name": "Roofs", "locked": "yes"})",
          "s.json: step 1 (changeAttribute): layer 'Roofs': field 'locked': expected true or false"},
         {R"({"do": "deleteAttribute", "kind": "materials", "name": "Clay"})",

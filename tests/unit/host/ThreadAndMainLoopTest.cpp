@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 
 #include "GSThread.hpp"
+#include "GSTime.hpp"
 #include "MessageLoopExecutor.hpp"
 #include "mainloop/MainLoop.hpp"
 #include "session/PageDriver.hpp"
@@ -87,6 +89,17 @@ TEST (HostThreadDeathTest, OneDestroyedWithoutJoinStopsTheHostWithAMessage)
         GS::Thread thread (GS::Ref<GS::Runnable> (new Call ([] () {})), "unjoined");
         thread.Start ();
     }, "the thread \"unjoined\" was destroyed without being joined");
+}
+
+TEST (HostClock, WaitEndsOnTimeOrWhenCancelledAndTakesAnyNumber)
+{
+    EXPECT_TRUE (GS::clockManager.Wait (0.01));
+    EXPECT_TRUE (GS::clockManager.Wait (std::nan ("")));
+    EXPECT_TRUE (GS::clockManager.Wait (-1.0));
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now ();
+    EXPECT_FALSE (GS::clockManager.Wait (HUGE_VAL, [&asked] () { return ++asked > 2; }));
+    EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (5));
 }
 
 TEST (HostMainLoop, TasksQueuedFromAThreadRunOnTheMainThreadWhenTheLoopRuns)
