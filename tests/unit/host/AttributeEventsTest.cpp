@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "addon/AddOn.hpp"
 #include "api/AttributeEvents.hpp"
 #include "api/Notifier.hpp"
 #include "session/SessionPlayer.hpp"
@@ -254,12 +255,14 @@ TEST_F (AttributeEvents, AHandlerThatThrowsIsReportedAndTheSessionGoesOn)
     EXPECT_EQ (host::Project ().Attrs ().fills.FindByName ("Gravel"), nullptr);
 }
 
-TEST_F (AttributeEvents, EveryHandlerIsDestroyedWithTheHostsReset)
+TEST_F (AttributeEvents, EveryHandlerIsDestroyedWhenTheAddOnIsUnloaded)
 {
+    std::string error;
+    ASSERT_TRUE (testhost::StartAddOn (error)) << error;
     bool a = false, b = false;
     Register (new AttributeRecorder ("A", nullptr, &a));
     Register (new FolderRecorder ("B", nullptr, &b));
-    host::AttributeEvents ().DestroyAll ();
+    host::TheAddOn ().Unload ();
     EXPECT_TRUE (a);
     EXPECT_TRUE (b);
     EXPECT_EQ (host::AttributeEvents ().HandlerCount (), 0u);
