@@ -161,6 +161,11 @@ void BrowserController::Close ()
         }
     }
     wrapper.Close ();
+    // The page's channel goes with its view; showing the page again connects a new one.
+    if (pipeClient != nullptr) {
+        pipeClient = nullptr;
+        BrowserObservers::Remove (generatedBridgeName);
+    }
 }
 
 BrowserDlgBase* BrowserController::ConnectDlg ()
@@ -171,9 +176,14 @@ BrowserDlgBase* BrowserController::ConnectDlg ()
     wrapper.LoadUrl (dialog->GetAcWindow (), options.GetDlgGuid ().ToUniString (), url);
     if (options.IsModeless ()) {
         BrowserObservers::Init ();
-        if (pipeClient == nullptr)
-            pipeClient = BrowserObservers::Add (std::make_unique<PipeClient> (options.GetDlgGuid (), generatedBridgeName,
-                                                                              &wrapper, options.IsBrowserDebug ()));
+        if (pipeClient == nullptr) {
+            auto channel = std::make_unique<PipeClient> (options.GetDlgGuid (), generatedBridgeName, &wrapper,
+                                                         options.IsBrowserDebug ());
+            PipeClient* made = channel.get ();
+            // A channel the registry refuses is freed here, and the page gets no pushes.
+            if (BrowserObservers::Add (channel))
+                pipeClient = made;
+        }
     }
     return dialog;
 }

@@ -68,6 +68,7 @@ private:
     GS::UniString url;
     GS::UniString generatedBridgeName;
     BrowserWrapper wrapper;
+    // Owned by the push registry from the connection to Close.
     PipeClient* pipeClient = nullptr;
     std::string failure;
     // The modal dialog of the last Show; freed once its loop has returned.
