@@ -354,6 +354,22 @@ TEST_F (PageDialogsTest, APageShownAgainGetsANewChannelAndClosingFreesIt)
     EXPECT_EQ (BrowserObservers::Find (name), page.GetController ()->GetPipeClient ());
 }
 
+TEST_F (PageDialogsTest, APageWhoseChannelIsRefusedFreesItAndGetsNoPushes)
+{
+    using vemrox::BrowserObservers;
+    Browser& page = NewPage (BrowserDialogType::Modeless, PaletteDialog);
+    const GS::UniString name = page.GetController ()->GetGeneratedBridgeName ();
+    auto other = std::make_unique<vemrox::PipeClient> (GS::Guid::Generate (), name, nullptr, false);
+    vemrox::PipeClient* registered = other.get ();
+    ASSERT_TRUE (BrowserObservers::Add (other));
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    EXPECT_EQ (page.GetController ()->GetPipeClient (), nullptr);
+    EXPECT_EQ (BrowserObservers::Find (name), registered);
+    EXPECT_EQ (BrowserObservers::GetPipeLines ().size (), 1u);
+    page.Close ();
+    EXPECT_EQ (BrowserObservers::Find (name), registered) << "the page removed a channel not its own";
+}
+
 TEST_F (PageDialogsTest, HideBeginAndEndRememberEachPaletteOnItsOwn)
 {
     Browser& first = NewPage (BrowserDialogType::Palette, PaletteDialog);
