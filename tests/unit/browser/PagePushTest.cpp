@@ -449,6 +449,9 @@ TEST_F (PagePushes, StoppingWithAPollHandedOverRunsNoPoll)
     while (!timer->IsPollPending () && std::chrono::steady_clock::now () < until)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     ASSERT_TRUE (timer->IsPollPending ());
+    // Two more intervals: the waiting poll is not joined by others.
+    std::this_thread::sleep_for (std::chrono::milliseconds (1100));
+    EXPECT_EQ (GS::MessageLoopExecutor::PendingCount (), 1u);
     TheFakes ().penTables = {PenTable (tableA, false), PenTable (tableB, true)};
     BrowserObservers::StopTimer ();
     EXPECT_FALSE (BrowserObservers::IsTimerRunning ());
@@ -503,6 +506,22 @@ TEST_F (PagePushes, ShutdownStopsTheTimerThenUnregistersThenFreesAndDropsWhatWai
     EXPECT_TRUE (BrowserObservers::GetPipeLines ().empty ());
     Idle ();
     EXPECT_TRUE (TakeSent ().empty ());
+}
+
+TEST_F (PagePushes, UnloadingTheAddOnStopsTheTimerAndUnregistersBeforeThePagesGo)
+{
+    std::string error;
+    ASSERT_TRUE (testhost::StartAddOn (error)) << error;
+    patch->Apply ();
+    Connect ("probe", {{API_FilltypeID, false}});
+    ASSERT_TRUE (BrowserObservers::IsTimerRunning ());
+    testhost::ResetHost ();
+    EXPECT_FALSE (BrowserObservers::IsTimerRunning ());
+    EXPECT_TRUE (TheFakes ().handlers.empty ());
+    EXPECT_FALSE (TheFakes ().unregistered.empty ());
+    for (const auto& [name, timerRan] : TheFakes ().unregistered)
+        EXPECT_FALSE (timerRan) << name << " was unregistered while the timer ran";
+    EXPECT_TRUE (BrowserObservers::GetPipeLines ().empty ());
 }
 
 // ---------------------------------------------------------------- whole kinds
