@@ -14,6 +14,7 @@
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
 
 namespace host {
@@ -189,6 +190,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"browser", PrintBrowser},
         {"processWindow", PrintProcessWindow},
         {"pages", PrintPages},
+        {"keys", PrintKeys},
     };
     return prints;
 }

@@ -22,6 +22,7 @@
 #include "report/ReportWindow.hpp"
 #include "session/AttributeSteps.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
@@ -629,6 +630,9 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"pageTick", PageTickStep, true},
         {"pageShot", PageShotStep, true},
         {"pageClose", PageCloseStep, true},
+        {"movePointer", MovePointerStep, true},
+        {"click", ClickStep, true},
+        {"typeKeys", TypeKeysStep, true},
         {"print", Print, true},
     };
     return steps;
