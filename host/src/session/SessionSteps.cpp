@@ -24,6 +24,7 @@
 #include "session/DesktopSteps.hpp"
 #include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
+#include "session/PaletteSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -621,6 +622,9 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"printUnits", PrintUnitsStep},
         {"attributeCatalogue", AttributeCatalogueStep, true},
         {"pageRequest", PageRequestStep, true},
+        {"pageScript", PageScriptStep, true},
+        {"showPalettePage", ShowPalettePageStep},
+        {"closePalettePage", ClosePalettePageStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
         {"pageWait", PageWaitStep, true},
