@@ -12,17 +12,11 @@ namespace vemrox {
 
 namespace {
 
-const keys::KeyLayout*& LayoutInUse ()
-{
-    static const keys::KeyLayout* layout = nullptr;
-    return layout;
-}
-
+// The keyboard of the display the pages are on.
 const keys::KeyLayout& Layout ()
 {
     static const keys::X11KeyLayout display;
-    const keys::KeyLayout* layout = LayoutInUse ();
-    return layout != nullptr ? *layout : display;
+    return display;
 }
 
 const char* ModifierName (UInt32 modifier)
@@ -160,13 +154,6 @@ UInt32 BrowserDlgKeyboardHandler::charToKeyCode (UInt32 character)
 std::string BrowserDlgKeyboardHandler::keyCodeToString (UInt32 keycode, const keys::KeyLayout& layout)
 {
     return keys::KeyCodeToString (layout, keycode);
-}
-
-const keys::KeyLayout* BrowserDlgKeyboardHandler::SetLayout (const keys::KeyLayout* layout)
-{
-    const keys::KeyLayout* previous = LayoutInUse ();
-    LayoutInUse () = layout;
-    return previous;
 }
 
 void BrowserDlgKeyboardHandler::SendKey (const keys::KeyStroke& stroke) const

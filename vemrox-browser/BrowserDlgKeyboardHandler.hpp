@@ -43,10 +43,6 @@ public:
     // The lower-cased text of the key in the layout at the plain level; empty for none.
     static std::string keyCodeToString (UInt32 keycode, const keys::KeyLayout& layout);
 
-    // The keyboard the translation asks (the display's unless a test puts its own in);
-    // returns the one in place before. Null restores the display's.
-    static const keys::KeyLayout* SetLayout (const keys::KeyLayout* layout);
-
 private:
     // Sends the palette's window a press and a release of the key.
     void SendKey (const keys::KeyStroke& stroke) const;

@@ -3,7 +3,6 @@
 #include <gdk/gdk.h>
 
 #include <map>
-#include <mutex>
 
 namespace vemrox {
 namespace keys {
@@ -90,8 +89,7 @@ UInt32 KeyvalCharacter (UInt32 keyval)
 
 bool CharToKey (const KeyLayout& layout, UInt32 character, CharKey& key)
 {
-    static std::mutex tablesLock;      // the tables are touched on the main thread only
-    std::lock_guard<std::mutex> guard (tablesLock);
+    // Main thread only (the host's key dispatch): no lock.
     const std::string name = layout.Name ();
     auto& tables = Tables ();
     auto table = tables.find (name);
