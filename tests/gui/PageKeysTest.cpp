@@ -74,7 +74,14 @@ public:
     }
 
     void Focus (const char* id) { Script (std::string ("document.getElementById('") + id + "').focus(); 1"); }
-    std::string Value () { return Script ("document.getElementById('text').value"); }
+    // The field's value once it is `expected`, or after three seconds: the page's process
+    // takes the keys in its own time.
+    std::string Value (const std::string& expected)
+    {
+        std::string value;
+        Spin ([&] { return (value = Script ("document.getElementById('text').value")) == expected; }, 3000);
+        return value;
+    }
 
     // The real pointer, through the X server: over the palette's content or beside it.
     void PointerOver (bool over)
@@ -135,7 +142,7 @@ TEST_F (PageKeysTest, TypedKeysReachTheFocusedTextField)
     Type (DG::Key::Back);
     Type (DG::Key::Left);
     Type ('x');
-    EXPECT_EQ (Value (), "Axb");
+    EXPECT_EQ (Value ("Axb"), "Axb");
     EXPECT_TRUE (Taken ().empty ());
     EXPECT_TRUE (log.Has ("keyboard start process: '65'"));
     EXPECT_TRUE (log.Has ("add modifier: 'Modifier::Shift' = 4"));
@@ -149,7 +156,7 @@ TEST_F (PageKeysTest, CommandHeldSwallowsTheKey)
     EXPECT_EQ (handler->HeldModifiers (), UInt32 (DG::Key::Command));
     Type ('c', DG::Key::Command);
     host::Keys ().ModifierReleased (DG::Key::Command);
-    EXPECT_EQ (Value (), "");
+    EXPECT_EQ (Script ("document.getElementById('text').value"), "");
     EXPECT_TRUE (Taken ().empty ()) << "neither the page nor the host gets it";
 }
 
@@ -177,7 +184,7 @@ TEST_F (PageKeysTest, TheHostTakesKeysTheHandlerMayNotCatch)
         Type ('z');
         host::Keys ().ModifierPressed (DG::Key::Option);
         c.after (*this);
-        EXPECT_EQ (Value (), "") << c.what;
+        EXPECT_EQ (Script ("document.getElementById('text').value"), "") << c.what;
         const std::vector<std::string> taken = {"z"};
         EXPECT_EQ (Taken (), taken) << c.what;
         if (handler) {
@@ -187,12 +194,20 @@ TEST_F (PageKeysTest, TheHostTakesKeysTheHandlerMayNotCatch)
     }
     // A modal dialog running (an alert, a modal page): the same.
     host::Keys ().ClearTaken ();
-    {
-        host::ModalState modal;
-        Type ('m');
-    }
+    DG::ModalDialog modal (ACAPI_OwnResModule, guihost::PageDialog, ACAPI_OwnResModule);
+    struct Inside {
+        PageKeysTest* test;
+        DG::ModalDialog* modal;
+    } inside {this, &modal};
+    g_timeout_add (50, [] (gpointer data) -> gboolean {
+        Inside* in = static_cast<Inside*> (data);
+        in->test->Type ('m');
+        in->modal->Abort ();
+        return G_SOURCE_REMOVE;
+    }, &inside);
+    ASSERT_TRUE (modal.Invoke ());
     Type ('n');
-    EXPECT_EQ (Value (), "n");
+    EXPECT_EQ (Value ("n"), "n");
     const std::vector<std::string> taken = {"m"};
     EXPECT_EQ (Taken (), taken);
 }
@@ -205,7 +220,7 @@ TEST_F (PageKeysTest, KeysWithoutAForwardedFormAreLoggedAndLeftToTheHost)
     EXPECT_TRUE (log.Has ("keyboard not processed: '9731': '\xE2\x98\x83'"));
     const std::vector<std::string> taken = {"Clear", "\xE2\x98\x83"};
     EXPECT_EQ (Taken (), taken);
-    EXPECT_EQ (Value (), "");
+    EXPECT_EQ (Script ("document.getElementById('text').value"), "");
 }
 
 } // namespace
