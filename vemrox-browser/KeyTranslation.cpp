@@ -7,6 +7,10 @@
 namespace vemrox {
 namespace keys {
 
+static_assert (ShiftFlag == GDK_SHIFT_MASK && LockFlag == GDK_LOCK_MASK && ControlFlag == GDK_CONTROL_MASK &&
+                   OptionFlag == GDK_MOD1_MASK && AltGrFlag == GDK_MOD5_MASK && CommandFlag == GDK_SUPER_MASK,
+               "the flags are GDK's");
+
 namespace {
 
 struct DeadAccent {
