@@ -26,8 +26,9 @@ const SpecialKeyval Specials[] = {
     {GDK_KEY_Page_Down, DG::Key::PageDown}, {GDK_KEY_Help, DG::Key::Help},
 };
 
-// The host's modifier of a modifier key; 0 for any other key.
-UInt32 ModifierOfKey (guint keyval)
+} // namespace
+
+unsigned HostModifierOfKeyval (unsigned keyval)
 {
     switch (keyval) {
         case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return DG::Key::Shift;
@@ -37,6 +38,19 @@ UInt32 ModifierOfKey (guint keyval)
         default: return 0;
     }
 }
+
+int HostKeyOfKeyval (unsigned keyval)
+{
+    for (const SpecialKeyval& special : Specials)
+        if (special.keyval == keyval)
+            return special.code;
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15)
+        return DG::Key::F1 - static_cast<Int32> (keyval - GDK_KEY_F1);
+    const guint32 character = gdk_keyval_to_unicode (keyval);
+    return character >= 0x20 && character < 0x10000 && character != 0x7F ? static_cast<Int32> (character) : 0;
+}
+
+namespace {
 
 UInt32 ModifiersOfState (guint state)
 {
@@ -51,30 +65,17 @@ UInt32 ModifiersOfState (guint state)
     return modifiers;
 }
 
-// The host's key of a keyval: a special key's code, a character, or 0 for a key the
-// host has no name for (locks, level shifts, keys without text).
-Int32 HostKeyOf (guint keyval)
-{
-    for (const SpecialKeyval& special : Specials)
-        if (special.keyval == keyval)
-            return special.code;
-    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F15)
-        return DG::Key::F1 - static_cast<Int32> (keyval - GDK_KEY_F1);
-    const guint32 character = gdk_keyval_to_unicode (keyval);
-    return character >= 0x20 && character < 0x10000 && character != 0x7F ? static_cast<Int32> (character) : 0;
-}
-
 gboolean KeyEvent (GtkWidget*, GdkEventKey* event, gpointer)
 {
     const bool press = event->type == GDK_KEY_PRESS;
-    if (const UInt32 modifier = ModifierOfKey (event->keyval)) {
+    if (const UInt32 modifier = HostModifierOfKeyval (event->keyval)) {
         if (press)
             Keys ().ModifierPressed (static_cast<DG::Key::Modifier> (modifier));
         else
             Keys ().ModifierReleased (static_cast<DG::Key::Modifier> (modifier));
         return TRUE;
     }
-    const Int32 key = HostKeyOf (event->keyval);
+    const Int32 key = HostKeyOfKeyval (event->keyval);
     if (key == 0)
         return TRUE;
     const DG::Key::Code code = key < 0 ? DG::Key::Code (static_cast<DG::Key::Special> (key))

@@ -34,6 +34,12 @@ private:
 
 MainWindow& Drawing ();
 
+// The host's modifier (DG::Key::Modifier) of a modifier key's keyval; 0 for other keys.
+unsigned HostModifierOfKeyval (unsigned keyval);
+// The host's key of a keyval: a special key's negative code, a character, or 0 for a key
+// the host has no name for (locks, level keys, keys without text).
+int HostKeyOfKeyval (unsigned keyval);
+
 // Every event of the display passes here first: button presses decide the active
 // palette, key events are counted. Installed once GTK runs.
 void InstallEventHook ();

@@ -4,6 +4,9 @@
 
 #include "dialogs/DialogDriver.hpp"
 #include "panels/KeyDispatch.hpp"
+#include "panels/MainWindow.hpp"
+
+#include <gdk/gdkkeysyms.h>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,51 @@ TEST_F (KeyDispatchTest, ObserversHearModalStateAroundDialogs)
     const std::vector<std::string> expected = {"begin", "end", "begin", "end"};
     EXPECT_EQ (observer.heard, expected) << "a modal dialog, then an alert";
     EXPECT_EQ (host::Keys ().ModalDepth (), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The keys of the main window as the host names them.
+TEST (MainWindowKeys, KeyvalsBecomeTheHostsKeysAndModifiers)
+{
+    struct Case { const char* what; unsigned keyval; int key; unsigned modifier; };
+    const Case cases[] = {
+        {"a letter", GDK_KEY_a, 'a', 0},
+        {"an upper-case letter", GDK_KEY_A, 'A', 0},
+        {"a shifted digit", GDK_KEY_exclam, '!', 0},
+        {"the keypad's minus types a minus", GDK_KEY_KP_Subtract, '-', 0},
+        {"space", GDK_KEY_space, ' ', 0},
+        {"BackSpace", GDK_KEY_BackSpace, DG::Key::Back, 0},
+        {"Tab", GDK_KEY_Tab, DG::Key::Tab, 0},
+        {"Shift+Tab", GDK_KEY_ISO_Left_Tab, DG::Key::Tab, 0},
+        {"the keypad's Enter", GDK_KEY_KP_Enter, DG::Key::Enter, 0},
+        {"Return", GDK_KEY_Return, DG::Key::Return, 0},
+        {"Down", GDK_KEY_Down, DG::Key::Down, 0},
+        {"Clear", GDK_KEY_Clear, DG::Key::Clear, 0},
+        {"Delete", GDK_KEY_Delete, DG::Key::DeleteKey, 0},
+        {"Page_Down", GDK_KEY_Page_Down, DG::Key::PageDown, 0},
+        {"F1", GDK_KEY_F1, -16, 0},
+        {"F15", GDK_KEY_F15, -30, 0},
+        {"F16 has no host code", GDK_KEY_F16, 0, 0},
+        {"Help", GDK_KEY_Help, DG::Key::Help, 0},
+        {"Caps Lock is no key of its own", GDK_KEY_Caps_Lock, 0, 0},
+        {"nor is the AltGr level key", GDK_KEY_ISO_Level3_Shift, 0, 0},
+        {"Shift", GDK_KEY_Shift_R, 0, DG::Key::Shift},
+        {"Control", GDK_KEY_Control_L, 0, DG::Key::Ctrl},
+        {"Alt is Option", GDK_KEY_Alt_L, 0, DG::Key::Option},
+        {"Super is Command", GDK_KEY_Super_L, 0, DG::Key::Command},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ (host::HostModifierOfKeyval (c.keyval), c.modifier) << c.what;
+        if (c.modifier == 0) {
+            EXPECT_EQ (host::HostKeyOfKeyval (c.keyval), c.key) << c.what;
+        }
+    }
+    EXPECT_EQ (host::KeyName (-16), "F1");
+    EXPECT_EQ (host::KeyName (DG::Key::Help), "Help");
+    EXPECT_EQ (host::TakenKeyText ({'c', DG::Key::Command | DG::Key::Option}), "Command+Option+c");
 }
 
 } // namespace
