@@ -86,10 +86,13 @@ void KeyDispatch::Detach (DG::ApplicationObserver* observer)
     observers.erase (std::remove (observers.begin (), observers.end (), observer), observers.end ());
 }
 
-// Observers may detach themselves (or others) while told.
+// The application enters its modal state with the first modal dialog and leaves it with
+// the last (a dialog may open another). Observers may detach themselves (or others)
+// while told.
 void KeyDispatch::BeginModal ()
 {
-    ++modalDepth;
+    if (++modalDepth > 1)
+        return;
     for (DG::ApplicationObserver* observer : std::vector<DG::ApplicationObserver*> (observers))
         if (std::find (observers.begin (), observers.end (), observer) != observers.end ())
             observer->ModalStateBegin ();
@@ -97,8 +100,8 @@ void KeyDispatch::BeginModal ()
 
 void KeyDispatch::EndModal ()
 {
-    if (modalDepth > 0)
-        --modalDepth;
+    if (modalDepth == 0 || --modalDepth > 0)
+        return;
     for (DG::ApplicationObserver* observer : std::vector<DG::ApplicationObserver*> (observers))
         if (std::find (observers.begin (), observers.end (), observer) != observers.end ())
             observer->ModalStateEnd ();

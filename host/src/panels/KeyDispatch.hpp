@@ -1,6 +1,7 @@
 // Keys typed into the host's main window: first to the add-ons' low-level keyboard
 // handlers, the last installed first, and when none handles a key, to the host, which
-// records it. The application's observers hear when a modal dialog starts and ends.
+// records it. The application's observers hear when the first modal dialog starts and
+// the last one ends.
 #pragma once
 
 #include "DGKeyboard.hpp"

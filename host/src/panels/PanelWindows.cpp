@@ -260,7 +260,15 @@ bool PanelWindows::Invoke (short id)
         MainWindow::Focus (panel->window);
         g_main_loop_run (loop);
         g_main_loop_unref (loop);
-        Drawing ().TakeFocus ();
+        // The focus goes back to the dialog whose loop this one ran in, else the drawing.
+        GtkWidget* outer = nullptr;
+        for (const auto& entry : panels)
+            if (entry.first != id && entry.second->loop != nullptr)
+                outer = entry.second->window;
+        if (outer != nullptr)
+            MainWindow::Focus (outer);
+        else
+            Drawing ().TakeFocus ();
     }
     if (loopListener != nullptr)
         loopListener->ModalLoopEnded (id);

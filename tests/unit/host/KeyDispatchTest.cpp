@@ -123,14 +123,15 @@ TEST_F (KeyDispatchTest, ObserversHearModalStateAroundDialogs)
     DG::GetApplication ().Attach (observer);
     {
         host::ModalState modal;
-        EXPECT_EQ (host::Keys ().ModalDepth (), 1);
+        host::ModalState nested;    // a dialog opened from a dialog
+        EXPECT_EQ (host::Keys ().ModalDepth (), 2);
     }
     host::Dialogs ().QueueAlertAnswer (1);
     host::Dialogs ().Alert (DG_WARNING, "Title", "Large", "Small", {"OK"});
     DG::GetApplication ().Detach (observer);
     { host::ModalState notHeard; }
     const std::vector<std::string> expected = {"begin", "end", "begin", "end"};
-    EXPECT_EQ (observer.heard, expected) << "a modal dialog, then an alert";
+    EXPECT_EQ (observer.heard, expected) << "two nested modal dialogs, then an alert";
     EXPECT_EQ (host::Keys ().ModalDepth (), 0);
 }
 
