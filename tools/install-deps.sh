@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   rapidjson-dev libcurl4-openssl-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpng-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpng-dev libxtst-dev
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev
   libfontconfig-dev libglib2.0-dev
   libcpp-httplib-dev libssl-dev openssl

@@ -285,7 +285,8 @@ void WebViewController::ExecuteCadMessage (const CadRequest& request)
     }
 }
 
-bool WebViewController::Evaluate (const std::string& script, std::string& result, bool& boolResult, std::string& error)
+bool WebViewController::Evaluate (const std::string& script, int limitMs, std::string& result, bool& boolResult,
+                                  std::string& error)
 {
     result.clear ();
     boolResult = false;
@@ -302,7 +303,7 @@ bool WebViewController::Evaluate (const std::string& script, std::string& result
     webkit_web_view_evaluate_javascript (held, script.data (), static_cast<gssize> (script.size ()), nullptr, nullptr,
                                          cancellable, EvaluationFinished, new std::shared_ptr<Evaluation> (evaluation));
     bool timedOut = false;
-    const guint timer = g_timeout_add (EvaluationLimitMs, [] (gpointer flag) -> gboolean {
+    const guint timer = g_timeout_add (static_cast<guint> (limitMs), [] (gpointer flag) -> gboolean {
         *static_cast<bool*> (flag) = true;
         return G_SOURCE_REMOVE;
     }, &timedOut);
@@ -316,7 +317,8 @@ bool WebViewController::Evaluate (const std::string& script, std::string& result
 
     bool answered = false;
     if (!evaluation->done) {
-        error = "no answer within " + std::to_string (EvaluationLimitMs / 1000) + " s";
+        error = "no answer within " + (limitMs % 1000 == 0 ? std::to_string (limitMs / 1000) + " s"
+                                                                 : std::to_string (limitMs) + " ms");
     } else if (!evaluation->error.empty ()) {
         error = evaluation->error;
     } else {
@@ -333,7 +335,7 @@ bool WebViewController::StringByEvaluatingJavaScript (const std::string& script,
 {
     bool boolean = false;
     std::string error;
-    const bool answered = Evaluate (script, result, boolean, error);
+    const bool answered = Evaluate (script, EvaluationLimitMs, result, boolean, error);
     if (!error.empty ())
         PageLog ("evaluateJavaScript error : " + error);
     return answered;
@@ -344,7 +346,7 @@ bool WebViewController::ActiveElementIsInput ()
     std::string text;
     bool isInput = false;
     std::string error;
-    Evaluate (ActiveElementScript, text, isInput, error);
+    Evaluate (ActiveElementScript, ActiveElementLimitMs, text, isInput, error);
     if (!error.empty ())
         PageLog ("activeElementIsInput error : " + error);
     return isInput;

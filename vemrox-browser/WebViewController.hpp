@@ -25,6 +25,8 @@ public:
     static constexpr const char* BusyError = "Busy";
     // Longest wait of a synchronous evaluation.
     static constexpr int EvaluationLimitMs = 2000;
+    // Longest wait of the text-input test: it runs inside the host's key dispatch.
+    static constexpr int ActiveElementLimitMs = 250;
 
     // A new view for the page of the dialog GUID text, with its controller; the caller
     // owns the one reference to the view (no floating reference is left).
@@ -54,7 +56,7 @@ public:
     // line on an error or the time running out, false without one for no result.
     bool StringByEvaluatingJavaScript (const std::string& script, std::string& result);
     // Whether the focused element of the page takes text; false when that cannot be told
-    // within EvaluationLimitMs.
+    // within ActiveElementLimitMs.
     bool ActiveElementIsInput ();
 
     // The view answers nothing more: no reply to a request still running, no load
@@ -76,7 +78,7 @@ private:
     void CheckMainResponse ();
     void ReportFailure (const std::string& reason);
     void MakePostRequest ();
-    bool Evaluate (const std::string& script, std::string& result, bool& boolResult, std::string& error);
+    bool Evaluate (const std::string& script, int limitMs, std::string& result, bool& boolResult, std::string& error);
 
     WebKitWebView* view;
     std::string dlgGuid;

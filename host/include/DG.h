@@ -29,4 +29,6 @@ constexpr short DG_CANCEL = 2;
 namespace DG {
 class Dialog;
 class PanelObserver;
+class LowLevelKeyboardHandler;
+class ApplicationObserver;
 }

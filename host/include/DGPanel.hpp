@@ -74,6 +74,9 @@ public:
     void EnableItems () { if (id != 0) DGPanelSetItemsEnabled (id, true); }
     void DisableItems () { if (id != 0) DGPanelSetItemsEnabled (id, false); }
     bool IsVisible () const { return id != 0 && DGPanelIsVisible (id); }
+    // The pointer's position in the native window, asked of the display now rather than
+    // taken from the events; false when the window is not on screen.
+    bool GetPointerPosition (Int32& x, Int32& y) const { return id != 0 && DGPanelGetPointerPosition (id, &x, &y); }
 
 protected:
     enum Kind : Int32 { ModalKind = 0, PaletteKind = 1 };
@@ -105,6 +108,8 @@ public:
     void Show (short refDialId = 0) { if (IsValid ()) DGPanelShow (GetId (), refDialId); }
     void Hide () { if (IsValid ()) DGPanelHide (GetId ()); }
     void BringToFront () { if (IsValid ()) DGPanelBringToFront (GetId ()); }
+    // The palette shown or clicked last, while it stays on screen; a click in the main
+    // window leaves none active.
     bool IsActive () const { return IsValid () && DGPanelIsActive (GetId ()); }
     bool AreItemsEnabled () const { return IsValid () && DGPanelAreItemsEnabled (GetId ()); }
     // Observers hear of the palette's events only between these two.

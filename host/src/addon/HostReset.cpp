@@ -7,6 +7,7 @@
 #include "environment/Environment.hpp"
 #include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "panels/KeyDispatch.hpp"
 #include "panels/ModelessWindows.hpp"
 #include "panels/PanelWindows.hpp"
 #include "project/Project.hpp"
@@ -23,6 +24,7 @@ void ResetHost ()
     Dialogs ().Reset ();
     Modeless ().Clear ();
     Panels ().DestroyAll ();
+    Keys ().ClearTaken ();
     Notifications ().Reset ();
     AttributeEvents ().Reset ();
     Project ().Clear ();

@@ -1,5 +1,6 @@
 // Add-on identity, resources, report window and keep-in-memory.
 #include "api/HostImpl.hpp"
+#include "panels/KeyDispatch.hpp"
 #include "environment/Environment.hpp"
 
 #include <cstring>
@@ -80,7 +81,13 @@ GSErrCode RSGetIndString (GS::UniString* str, short resID, Int32 index, GSResMod
 
 GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDial)
 {
-    host::Reports ().Write (text.ToUTF8 (), withDial);
+    if (withDial) {
+        // The report's alert is modal while it is up.
+        host::ModalState modal;
+        host::Reports ().Write (text.ToUTF8 (), true);
+    } else {
+        host::Reports ().Write (text.ToUTF8 (), false);
+    }
     return NoError;
 }
 

@@ -1,5 +1,6 @@
 // The page dialogs and modeless windows.
 #include "api/HostImpl.hpp"
+#include "panels/KeyDispatch.hpp"
 #include "panels/ModelessWindows.hpp"
 #include "panels/PanelWindows.hpp"
 
@@ -98,6 +99,23 @@ bool DGIsItemVisible (short dialID, short item)
     return panel != nullptr && item >= 1 && static_cast<size_t> (item) <= panel->itemVisible.size () &&
            panel->itemVisible[static_cast<size_t> (item - 1)];
 }
+
+bool DGPanelGetPointerPosition (short dialID, Int32* x, Int32* y)
+{
+    int px = 0, py = 0;
+    if (!host::Panels ().PointerPosition (dialID, px, py))
+        return false;
+    if (x != nullptr)
+        *x = px;
+    if (y != nullptr)
+        *y = py;
+    return true;
+}
+
+void DGInstallKeyboardHandler (DG::LowLevelKeyboardHandler* handler) { host::Keys ().Install (handler); }
+void DGRemoveKeyboardHandler (DG::LowLevelKeyboardHandler* handler) { host::Keys ().Remove (handler); }
+void DGApplicationAttach (DG::ApplicationObserver* observer) { host::Keys ().Attach (observer); }
+void DGApplicationDetach (DG::ApplicationObserver* observer) { host::Keys ().Detach (observer); }
 
 GSErrCode ACAPI_RegisterModelessWindow (Int32 referenceID, APIPaletteControlCallBackProc* callBackProc,
                                         API_PaletteControlFlags controlFlags, const API_Guid& paletteGuid)

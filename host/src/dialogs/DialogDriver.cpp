@@ -1,5 +1,7 @@
 #include "dialogs/DialogDriver.hpp"
 
+#include "panels/KeyDispatch.hpp"
+
 #include "resources/ResourceStore.hpp"
 
 #include <cstdio>
@@ -91,6 +93,7 @@ std::map<int, ShownItem> DialogDriver::Snapshot (const OpenModal& m) const
 
 short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData userData)
 {
+    ModalState modal;
     short dialId = nextDialId++;
     modalStack.push_back ({dialId, resId, {}, {}, {}});
     if (handler != nullptr)
@@ -151,6 +154,7 @@ short DialogDriver::RunModal (int resId, DGDialCallBack handler, DGUserData user
 short DialogDriver::Alert (short type, const std::string& title, const std::string& large, const std::string& small,
                            const std::vector<std::string>& buttons)
 {
+    ModalState modal;
     AlertAnswer answer;
     if (!alertAnswers.empty ()) {
         answer = alertAnswers.front ();
@@ -166,6 +170,7 @@ short DialogDriver::Alert (short type, const std::string& title, const std::stri
 short DialogDriver::Prompt (const std::string& title, const std::string& prompt, const std::string& placeholder,
                             const std::string& button, std::string& typed)
 {
+    ModalState modal;
     AlertAnswer answer;
     if (!alertAnswers.empty ()) {
         answer = alertAnswers.front ();

@@ -1,5 +1,8 @@
 #include "panels/PanelWindows.hpp"
 
+#include "panels/KeyDispatch.hpp"
+#include "panels/MainWindow.hpp"
+
 #include "resources/ResourceStore.hpp"
 
 #include "DGPanel.hpp"
@@ -98,6 +101,8 @@ bool PanelWindows::StartGtk (std::string& failure)
     // library (and its registered types) away with it.
     g_type_ensure (webkit_web_view_get_type ());
     started = true;
+    InstallEventHook ();
+    Drawing ().Open ();
     return true;
 }
 
@@ -143,8 +148,13 @@ short PanelWindows::Create (PanelKind kind, int resId, const GS::Guid* guid, DG:
     gtk_window_set_default_size (GTK_WINDOW (window), layout.width, layout.height);
     if (kind == PanelKind::Modal)
         gtk_window_set_modal (GTK_WINDOW (window), TRUE);
-    else
+    else {
         gtk_window_set_type_hint (GTK_WINDOW (window), GDK_WINDOW_TYPE_HINT_UTILITY);
+        // The keyboard focus stays with the main window; its keys reach a palette's
+        // page only through the add-on's keyboard handler.
+        gtk_window_set_accept_focus (GTK_WINDOW (window), FALSE);
+        gtk_window_set_focus_on_map (GTK_WINDOW (window), FALSE);
+    }
     // The resource's items are not drawn: the content container holds what the
     // dialog's owner puts into it (one child, which fills it).
     GtkWidget* content = gtk_event_box_new ();
@@ -194,6 +204,8 @@ void PanelWindows::Free (short id)
         return;
     GtkWidget* window = it->second->window;
     panels.erase (it);
+    if (activePalette == id)
+        activePalette = 0;
     if (window != nullptr)
         gtk_widget_destroy (window);
 }
@@ -241,10 +253,23 @@ bool PanelWindows::Invoke (short id)
         return false;
     GMainLoop* loop = g_main_loop_new (nullptr, FALSE);
     panel->loop = loop;
-    gtk_widget_show (panel->window);
-    gtk_window_present (GTK_WINDOW (panel->window));
-    g_main_loop_run (loop);
-    g_main_loop_unref (loop);
+    {
+        ModalState modal;
+        gtk_widget_show (panel->window);
+        gtk_window_present (GTK_WINDOW (panel->window));
+        MainWindow::Focus (panel->window);
+        g_main_loop_run (loop);
+        g_main_loop_unref (loop);
+        // The focus goes back to the dialog whose loop this one ran in, else the drawing.
+        GtkWidget* outer = nullptr;
+        for (const auto& entry : panels)
+            if (entry.first != id && entry.second->loop != nullptr)
+                outer = entry.second->window;
+        if (outer != nullptr)
+            MainWindow::Focus (outer);
+        else
+            Drawing ().TakeFocus ();
+    }
     if (loopListener != nullptr)
         loopListener->ModalLoopEnded (id);
     panel = Find (id);
@@ -279,6 +304,7 @@ void PanelWindows::Show (short id)
     if (panel == nullptr || panel->kind != PanelKind::Palette)
         return;
     gtk_widget_show (panel->window);
+    activePalette = id;
 }
 
 void PanelWindows::Hide (short id)
@@ -286,13 +312,20 @@ void PanelWindows::Hide (short id)
     Panel* panel = Find (id);
     if (panel != nullptr && panel->kind == PanelKind::Palette)
         gtk_widget_hide (panel->window);
+    if (activePalette == id)
+        activePalette = 0;
 }
 
 void PanelWindows::BringToFront (short id)
 {
     Panel* panel = Find (id);
-    if (panel != nullptr && gtk_widget_get_visible (panel->window))
+    if (panel == nullptr || !gtk_widget_get_visible (panel->window))
+        return;
+    if (panel->kind == PanelKind::Modal) {
         gtk_window_present (GTK_WINDOW (panel->window));
+    } else if (GdkWindow* window = gtk_widget_get_window (panel->window)) {
+        gdk_window_raise (window);      // raised, not focused
+    }
 }
 
 bool PanelWindows::IsVisible (short id)
@@ -303,8 +336,35 @@ bool PanelWindows::IsVisible (short id)
 
 bool PanelWindows::IsActive (short id)
 {
+    return id != 0 && id == activePalette && IsVisible (id);
+}
+
+bool PanelWindows::PointerPosition (short id, int& x, int& y)
+{
     Panel* panel = Find (id);
-    return panel != nullptr && gtk_window_is_active (GTK_WINDOW (panel->window));
+    GdkWindow* window = panel != nullptr && gtk_widget_get_mapped (panel->window) ? gtk_widget_get_window (panel->window)
+                                                                                   : nullptr;
+    if (window == nullptr)
+        return false;
+    GdkSeat* seat = gdk_display_get_default_seat (gdk_window_get_display (window));
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer (seat) : nullptr;
+    if (pointer == nullptr)
+        return false;
+    gdk_window_get_device_position (window, pointer, &x, &y, nullptr);
+    return true;
+}
+
+void PanelWindows::OnButtonPress (GdkWindow* toplevel)
+{
+    if (toplevel == nullptr)
+        return;
+    if (Drawing ().IsOpen () && gtk_widget_get_window (Drawing ().Window ()) == toplevel) {
+        activePalette = 0;
+        return;
+    }
+    for (const auto& entry : panels)
+        if (entry.second->kind == PanelKind::Palette && gtk_widget_get_window (entry.second->window) == toplevel)
+            activePalette = entry.first;
 }
 
 void PanelWindows::SetItemsEnabled (short id, bool enabled)

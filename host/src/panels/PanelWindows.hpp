@@ -12,6 +12,7 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GMainLoop GMainLoop;
+typedef struct _GdkWindow GdkWindow;
 
 namespace DG { class Dialog; class PanelObserver; }
 
@@ -74,7 +75,12 @@ public:
     void Hide (short id);
     void BringToFront (short id);
     bool IsVisible (short id);
+    // The palette shown or clicked last while it is on screen; a click in the main
+    // window leaves none.
     bool IsActive (short id);
+    short ActivePalette () const { return activePalette; }
+    // The pointer over the window, asked of the X server; false when it is not on screen.
+    bool PointerPosition (short id, int& x, int& y);
     void SetItemsEnabled (short id, bool enabled);
 
     // The close box as a window manager presses it (a delete event through GDK).
@@ -90,6 +96,8 @@ public:
     void OnMapped (short id);
     void OnCloseBox (short id);
     void OnConfigure (short id, int x, int y, int width, int height);
+    // A mouse button pressed in that top-level window.
+    void OnButtonPress (GdkWindow* toplevel);
 
 private:
     void Free (short id);
@@ -99,6 +107,7 @@ private:
 
     std::map<short, std::unique_ptr<Panel>> panels;
     short lastId = 0;
+    short activePalette = 0;
     ModalLoopListener* loopListener = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "library/LibraryManager.hpp"
 #include "report/ReportWindow.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
 
 namespace host {
@@ -208,6 +209,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"browser", PrintBrowser},
         {"processWindow", PrintProcessWindow},
         {"pages", PrintPages},
+        {"keys", PrintKeys},
     };
     return prints;
 }

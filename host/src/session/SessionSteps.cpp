@@ -23,7 +23,9 @@
 #include "session/AttributeManagerSteps.hpp"
 #include "session/AttributeSteps.hpp"
 #include "session/DesktopSteps.hpp"
+#include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
+#include "session/PaletteSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -621,6 +623,9 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"printUnits", PrintUnitsStep},
         {"attributeCatalogue", AttributeCatalogueStep, true},
         {"pageRequest", PageRequestStep, true},
+        {"pageScript", PageScriptStep, true},
+        {"showPalettePage", ShowPalettePageStep},
+        {"closePalettePage", ClosePalettePageStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
         {"pageWait", PageWaitStep, true},
@@ -630,6 +635,9 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"pageTick", PageTickStep, true},
         {"pageShot", PageShotStep, true},
         {"pageClose", PageCloseStep, true},
+        {"movePointer", MovePointerStep, true},
+        {"click", ClickStep, true},
+        {"typeKeys", TypeKeysStep, true},
         {"print", Print, true},
         {"newAttribute", NewAttributeStep},
         {"changeAttribute", ChangeAttributeStep},
