@@ -10,6 +10,7 @@
 #include "panels/PanelWindows.hpp"
 #include "project/Project.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/ReadRefusalSteps.hpp"
 
 namespace host {
 
@@ -26,6 +27,7 @@ void ResetHost ()
     Project ().Clear ();
     TheEnvironment ().Reset ();
     Libraries ().Clear ();
+    ClearReadRefusals ();
 }
 
 } // namespace host

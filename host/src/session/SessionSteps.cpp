@@ -24,6 +24,7 @@
 #include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
 #include "session/PaletteSteps.hpp"
+#include "session/ReadRefusalSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -624,6 +625,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"pageScript", PageScriptStep, true},
         {"showPalettePage", ShowPalettePageStep},
         {"closePalettePage", ClosePalettePageStep},
+        {"refuseReads", RefuseReadsStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
         {"pageWait", PageWaitStep, true},
