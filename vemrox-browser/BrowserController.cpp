@@ -161,6 +161,11 @@ void BrowserController::Close ()
         }
     }
     wrapper.Close ();
+    // The page's channel goes with its view; showing the page again connects a new one.
+    if (pipeClient != nullptr) {
+        pipeClient = nullptr;
+        BrowserObservers::Remove (generatedBridgeName);
+    }
 }
 
 BrowserDlgBase* BrowserController::ConnectDlg ()
@@ -171,23 +176,33 @@ BrowserDlgBase* BrowserController::ConnectDlg ()
     wrapper.LoadUrl (dialog->GetAcWindow (), options.GetDlgGuid ().ToUniString (), url);
     if (options.IsModeless ()) {
         BrowserObservers::Init ();
-        if (pipeClient == nullptr)
-            pipeClient = BrowserObservers::Add (std::make_unique<PipeClient> (options.GetDlgGuid (), generatedBridgeName,
-                                                                              &wrapper, options.IsBrowserDebug ()));
+        if (GetPipeClient () == nullptr) {
+            auto channel = std::make_unique<PipeClient> (options.GetDlgGuid (), generatedBridgeName, &wrapper,
+                                                         options.IsBrowserDebug ());
+            PipeClient* made = channel.get ();
+            // A channel the registry refuses is freed here, and the page gets no pushes.
+            pipeClient = BrowserObservers::Add (channel) ? made : nullptr;
+        }
     }
     return dialog;
 }
 
+// Looked up, not kept: the registry frees the channels at unload, before the pages close.
+PipeClient* BrowserController::GetPipeClient () const
+{
+    return pipeClient != nullptr ? BrowserObservers::Find (generatedBridgeName) : nullptr;
+}
+
 void BrowserController::Reload ()
 {
-    if (pipeClient != nullptr)
-        pipeClient->SendRequest (CadRequest (CadRequestTarget::Window, CadRequestType::Reload));
+    if (PipeClient* channel = GetPipeClient ())
+        channel->SendRequest (CadRequest (CadRequestTarget::Window, CadRequestType::Reload));
 }
 
 void BrowserController::LoadUrl (const GS::UniString& pageUrl)
 {
-    if (pipeClient != nullptr)
-        pipeClient->SendRequest (CadRequest (CadRequestTarget::Window, CadRequestType::LoadUrl,
+    if (PipeClient* channel = GetPipeClient ())
+        channel->SendRequest (CadRequest (CadRequestTarget::Window, CadRequestType::LoadUrl,
                                              PageProtocol::UrlObject (pageUrl.ToUTF8 ())));
 }
 

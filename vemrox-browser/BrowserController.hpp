@@ -41,7 +41,8 @@ public:
     const BrowserOptions& GetOptions () const { return options; }
     const GS::UniString& GetUrl () const { return url; }
     BrowserDlgBase* GetBrowserDialog () const;
-    PipeClient* GetPipeClient () const { return pipeClient; }
+    // The page's channel while the push registry holds it, else null.
+    PipeClient* GetPipeClient () const;
     const GS::UniString& GetGeneratedBridgeName () const { return generatedBridgeName; }
     // Why the last Show failed; empty when it did not.
     const std::string& GetFailure () const { return failure; }
@@ -68,6 +69,8 @@ private:
     GS::UniString url;
     GS::UniString generatedBridgeName;
     BrowserWrapper wrapper;
+    // The channel made at the connection, owned by the push registry (which may free it
+    // first at unload): reached through GetPipeClient.
     PipeClient* pipeClient = nullptr;
     std::string failure;
     // The modal dialog of the last Show; freed once its loop has returned.

@@ -202,8 +202,9 @@ PushAction ToPushAction (const CadRequest& request)
                 LogUnhandledType (request.GetType ());
                 return action;
             }
-            if (!ReadPageJson (request.GetObject (), object, error) || !object.IsObject ()) {
-                PageLog (std::string ("Push refused, the object is not one JSON object: ") +
+            // Attribute pushes hand the page a list; both stand in the script as a literal.
+            if (!ReadPageJson (request.GetObject (), object, error) || !(object.IsObject () || object.IsArray ())) {
+                PageLog (std::string ("Push refused, the object is not one JSON object or array: ") +
                          (error.empty () ? "another kind of value" : error));
                 return action;
             }

@@ -86,7 +86,7 @@ struct PushAction {
 };
 
 // A push to a page: its function called with the object, which must be one JSON object
-// (else refused and logged); the address of a {"url": ...} object loaded; a reload.
+// or array (else refused and logged); the address of a {"url": ...} object loaded; a reload.
 PushAction ToPushAction (const CadRequest& request);
 
 // The object of a push that loads `url`: {"url": "ESCAPED URL"}.

@@ -4,6 +4,16 @@
 
 namespace vemrox {
 
+namespace {
+
+PipeClient::RequestTap& Tap ()
+{
+    static PipeClient::RequestTap tap;
+    return tap;
+}
+
+} // namespace
+
 void PipeClient::SetIconsTable (API_AttrTypeID type)
 {
     iconsTable.Put (type, GS::Array<Attribute::AttributeIconProp> ());
@@ -16,8 +26,17 @@ void PipeClient::SetIconsTable (API_AttrTypeID type, const GS::Array<Attribute::
 
 void PipeClient::SendRequest (const CadRequest& request) const
 {
+    if (Tap ())
+        Tap () (*this, request);
     if (wrapper != nullptr)
         wrapper->ExecuteCadMessage (request);
+}
+
+PipeClient::RequestTap PipeClient::SetRequestTap (RequestTap tap)
+{
+    RequestTap previous = std::move (Tap ());
+    Tap () = std::move (tap);
+    return previous;
 }
 
 } // namespace vemrox

@@ -1,6 +1,8 @@
 // The push channel of a modeless page: requests from the add-on to the open page.
 #pragma once
 
+#include <functional>
+
 #include "ACAPinc.h"
 #include "CadRequest.hpp"
 #include "GSRoot.hpp"
@@ -28,8 +30,14 @@ public:
     // The page watches the type with these icon sizes.
     void SetIconsTable (API_AttrTypeID type, const GS::Array<Attribute::AttributeIconProp>& requests);
     const IconsTable& GetAttrIconsTable () const { return iconsTable; }
-    // Runs the request on the page's view at once; nothing without a view holder.
+    // Runs the request on the page's view at once; nothing without a view holder or
+    // while the page has no live view.
     void SendRequest (const CadRequest& request) const;
+
+    // Tests: sees every request sent to a channel, before the view gets it (or not);
+    // an empty tap removes it. Returns the tap that was in place.
+    typedef std::function<void (const PipeClient& channel, const CadRequest& request)> RequestTap;
+    static RequestTap SetRequestTap (RequestTap tap);
 
 private:
     GS::Guid dlgGuid;

@@ -8,6 +8,7 @@
 
 #include "AnalyticsService.hpp"
 #include "Browser.hpp"
+#include "BrowserObservers.hpp"
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
 #include "ReviewObjects.hpp"
@@ -148,7 +149,9 @@ GSErrCode Initialize ()
 
 GSErrCode FreeData ()
 {
-    // The pages go while the host and the toolkit are still there.
+    // Nothing may push to a page while it goes: the timer stops, the handlers go and the
+    // channels are freed first. The pages go while the host and the toolkit are still there.
+    vemrox::BrowserObservers::Shutdown ();
     vemrox::Browser::CloseAll ();
     vemrox::Browser::FreeAll ();
     RoofDestruct ();

@@ -6,6 +6,7 @@ constexpr short AddOnInfoStrListId   = 32000;   // 1 name, 2 description
 constexpr short PagesStrListId       = 120;     // page addresses and texts of the pages
 constexpr short PageViewStrListId    = 121;     // buttons of the pages' alerts, load failures
 constexpr short PageCommandStrListId = 122;     // reports of the built-in page commands
+constexpr short PagePushStrListId    = 123;     // reports of the pushes to open pages
 constexpr short MessagesStrListId    = 130;     // texts of the product commands
 constexpr short ErrorsStrListId      = 133;     // error and warning texts
 constexpr short UpdateStrListId      = 134;     // the update prompt
@@ -47,6 +48,14 @@ constexpr short CutLossRangeItem = 1;
 
 // Items of the built-in page command reports
 constexpr short PageUnknownFatalItem = 1;
+
+// Items of the page push reports
+constexpr short PushAttributesCreatedItem = 1;  // 1 ... 3: created, modified, deleted
+constexpr short PushFoldersCreatedItem    = 4;  // 4 ... 6: the same for folders
+constexpr short PushPenChangeItem         = 7;
+constexpr short PushStoppingTimerItem     = 8;
+constexpr short PushReadErrorItem         = 9;  // %s: the host's error name
+constexpr short PushUnknownFatalItem      = 10;
 
 // Items of the page view texts
 constexpr short PageOkButtonItem       = 1;

@@ -7,6 +7,7 @@
 #include "BrowserController.hpp"
 #include "BrowserDlgModal.hpp"
 #include "BrowserDlgModeless.hpp"
+#include "BrowserObservers.hpp"
 #include "GSFastLock.hpp"
 #include "ServicePeer.hpp"
 #include "Services/OpenPages.hpp"
@@ -329,6 +330,44 @@ TEST_F (PageDialogsTest, APaletteTakesNewAddressesThroughItsChannel)
     EXPECT_TRUE (at ("about:blank#moved")) << webkit_web_view_get_uri (view);
     page.Reload ();
     EXPECT_TRUE (at ("about:blank#moved")) << webkit_web_view_get_uri (view);
+}
+
+TEST_F (PageDialogsTest, APageShownAgainGetsANewChannelAndClosingFreesIt)
+{
+    using vemrox::BrowserObservers;
+    Browser& page = NewPage (BrowserDialogType::Palette, PaletteDialog);
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    const GS::UniString name = page.GetController ()->GetGeneratedBridgeName ();
+    ASSERT_NE (page.GetController ()->GetPipeClient (), nullptr);
+    EXPECT_EQ (BrowserObservers::Find (name), page.GetController ()->GetPipeClient ());
+    page.Close ();
+    EXPECT_EQ (page.GetController ()->GetPipeClient (), nullptr);
+    EXPECT_EQ (BrowserObservers::Find (name), nullptr) << "the closed page's channel is still registered";
+
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    vemrox::PipeClient* channel = page.GetController ()->GetPipeClient ();
+    ASSERT_NE (channel, nullptr) << "the page shown again has no channel";
+    EXPECT_EQ (BrowserObservers::Find (name), channel);
+    // Shown while open: the old view and channel go, a new one takes the name.
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    EXPECT_EQ (BrowserObservers::GetPipeLines ().size (), 1u);
+    EXPECT_EQ (BrowserObservers::Find (name), page.GetController ()->GetPipeClient ());
+}
+
+TEST_F (PageDialogsTest, APageWhoseChannelIsRefusedFreesItAndGetsNoPushes)
+{
+    using vemrox::BrowserObservers;
+    Browser& page = NewPage (BrowserDialogType::Modeless, PaletteDialog);
+    const GS::UniString name = page.GetController ()->GetGeneratedBridgeName ();
+    auto other = std::make_unique<vemrox::PipeClient> (GS::Guid::Generate (), name, nullptr, false);
+    vemrox::PipeClient* registered = other.get ();
+    ASSERT_TRUE (BrowserObservers::Add (other));
+    ASSERT_EQ (page.Show ("about:blank"), NoError);
+    EXPECT_EQ (page.GetController ()->GetPipeClient (), nullptr);
+    EXPECT_EQ (BrowserObservers::Find (name), registered);
+    EXPECT_EQ (BrowserObservers::GetPipeLines ().size (), 1u);
+    page.Close ();
+    EXPECT_EQ (BrowserObservers::Find (name), registered) << "the page removed a channel not its own";
 }
 
 TEST_F (PageDialogsTest, HideBeginAndEndRememberEachPaletteOnItsOwn)

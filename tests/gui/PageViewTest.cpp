@@ -340,7 +340,8 @@ report("loaded", "");
     EXPECT_FALSE (BrowserWrapper ().ActiveElementIsInput ()) << "no page connected";
 }
 
-// Pushes to an open page: one of its functions called with the object, a new address, a reload.
+// Pushes to an open page: one of its functions called with the object (or list), a new
+// address, a reload.
 TEST_F (PageViewTest, PushesReachThePage)
 {
     const std::string second = PageFile ("second.html", "<script>report('loaded', 'second');</script>");
@@ -348,6 +349,7 @@ TEST_F (PageViewTest, PushesReachThePage)
 var loads = sessionStorage.getItem("loads") | 0;
 sessionStorage.setItem("loads", loads + 1);
 function newAttributesFunction(object) { report("pushed", JSON.stringify(object)); }
+function deleteAttributesFunction(list) { report("deleted", JSON.stringify(list)); }
 report("loaded", "first " + (loads + 1));
 </script>)");
     FakeController controller;
@@ -363,7 +365,8 @@ report("loaded", "first " + (loads + 1));
         if (step == 0 && loads == 1) {
             ++step;
             push (CadRequestTarget::Page, CadRequestType::NewAttributes, R"({"name":"</script>","n":[1,2]})");
-        } else if (step == 1 && controller.Seen ("pushed").size () == 1) {
+            push (CadRequestTarget::Page, CadRequestType::DeleteAttributes, R"([{"typeID":0,"guid":"g"}])");
+        } else if (step == 1 && controller.Seen ("pushed").size () == 1 && controller.Seen ("deleted").size () == 1) {
             ++step;
             push (CadRequestTarget::Window, CadRequestType::Reload, "");
         } else if (step == 2 && loads == 2) {
@@ -374,6 +377,7 @@ report("loaded", "first " + (loads + 1));
         return step == 3 && loads == 3;
     }));
     EXPECT_EQ (controller.Seen ("pushed"), std::vector<std::string> {R"({"name":"</script>","n":[1,2]})"});
+    EXPECT_EQ (controller.Seen ("deleted"), std::vector<std::string> {R"([{"typeID":0,"guid":"g"}])"}) << "a list pushed";
     EXPECT_EQ (controller.Seen ("loaded"), (std::vector<std::string> {"first 1", "first 2", "second"}));
     EXPECT_TRUE (host::Dialogs ().Alerts ().empty ()) << "a refused push ran";
 }

@@ -122,7 +122,10 @@ uint64_t ClockManager::GetPreciseTimeFreq () const
 bool ClockManager::Wait (double seconds, const std::function<bool ()>& isCanceled) const
 {
     using namespace std::chrono;
-    const auto end = steady_clock::now () + duration_cast<steady_clock::duration> (duration<double> (seconds > 0.0 ? seconds : 0.0));
+    // Not a number waits nothing; beyond a billion seconds (or infinity) the tick count would
+    // overflow: such a wait lasts until it is cancelled, which a billion seconds is.
+    const double bounded = seconds > 0.0 ? std::min (seconds, 1e9) : 0.0;
+    const auto end = steady_clock::now () + duration_cast<steady_clock::duration> (duration<double> (bounded));
     for (;;) {
         if (isCanceled && isCanceled ())
             return false;

@@ -10,7 +10,9 @@
 
 #include "GSRoot.hpp"
 #include "MessageLoopExecutor.hpp"
+#include "api/AttributeEvents.hpp"
 #include "api/Notifier.hpp"
+#include "mainloop/MainLoop.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "panels/PanelWindows.hpp"
 #include "session/PageDriver.hpp"
@@ -115,6 +117,8 @@ constexpr guint PageCloseWaitMs = 10000;
 constexpr guint RefusedCloseMs = 2000;
 // What a page's loading set off has this long to be handled before the first step.
 constexpr double PageSettleSeconds = 0.5;
+// After every step the main loop runs until nothing waits, at most this long.
+constexpr double StepIdleSeconds = 2.0;
 
 // One run of a session. Steps after a menu command that opens a modal page are played
 // inside the page's loop (from an idle callback), as far as a person can take them there;
@@ -125,9 +129,11 @@ public:
         : steps (steps), file (file), out (out)
     {
         Panels ().SetModalLoopListener (this);
+        AttributeEvents ().SetOutput (&out);
     }
     ~SessionRun () override
     {
+        AttributeEvents ().SetOutput (nullptr);
         Panels ().SetModalLoopListener (nullptr);
         for (const Loop& loop : loops)
             RemoveSources (loop);
@@ -148,8 +154,10 @@ public:
             }
             if (!failure.empty ())
                 throw LoadError {failure};
-            // Between a person's actions the host is idle: its message loop runs the queued tasks.
+            // Between a person's actions the host is idle: its message loop runs the queued
+            // tasks, timers and page scripts.
             GS::MessageLoopExecutor::RunPending ();
+            RunMainLoopUntilIdle (StepIdleSeconds);
         }
     }
 
@@ -253,6 +261,7 @@ private:
             try {
                 PlayStep (steps[i], i + 1, file, out, true);
                 GS::MessageLoopExecutor::RunPending ();
+                RunMainLoopUntilIdle (StepIdleSeconds);
             } catch (const LoadError& e) {
                 Fail (loop, e.message);
             } catch (const std::exception& e) {

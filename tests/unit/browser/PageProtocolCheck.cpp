@@ -192,11 +192,12 @@ std::string CheckAsPush (const std::string& input)
     const PageProtocol::PushAction action = PageProtocol::ToPushAction (push);
     rapidjson::Document object;
     std::string error;
-    const bool isObject = ReadPageJson (push.GetObject (), object, error) && object.IsObject ();
+    const bool isObject =
+        ReadPageJson (push.GetObject (), object, error) && (object.IsObject () || object.IsArray ());
     if (action.kind != PageProtocol::PushAction::Kind::Evaluate)
-        return isObject ? "push of an object refused" : std::string ();
+        return isObject ? "push of an object or array refused" : std::string ();
     if (!isObject)
-        return "push of something else than an object: " + action.text;
+        return "push of something else than an object or array: " + action.text;
     const std::string head = "globalThis.newAttributesFunction(";
     const std::string& script = action.text;
     if (script.compare (0, head.size (), head) != 0 || script.back () != ')')

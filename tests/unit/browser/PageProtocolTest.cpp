@@ -250,6 +250,12 @@ TEST (PageProtocol, PushesCallThePageWithOneEscapedObject)
 
     action = Protocol::ToPushAction (CadRequest (CadRequestTarget::Page, CadRequestType::SetUnit, "{\"s\":\"a\xE2\x80\xA9\"}\n"));
     EXPECT_EQ (action.text, "globalThis.setUnitFunction({\"s\":\"a\\u2029\"})");
+
+    // Deletions, like every attribute push, hand the page a list.
+    action = Protocol::ToPushAction (CadRequest (CadRequestTarget::Page, CadRequestType::DeleteAttributes,
+                                                 "[{\"typeID\":0,\"guid\":\"</g>\"}]"));
+    EXPECT_EQ (action.kind, Protocol::PushAction::Kind::Evaluate);
+    EXPECT_EQ (action.text, "globalThis.deleteAttributesFunction([{\"typeID\":0,\"guid\":\"<\\/g>\"}])");
     EXPECT_TRUE (log.lines.empty ());
 }
 
@@ -264,10 +270,11 @@ TEST (PageProtocol, PushesThatAreRefusedOrUnhandled)
     };
     const Case cases[] = {
         {"unknown page type", CadRequestTarget::Page, 9, "{}", "Unhandled message type: 9"},
-        {"an array", CadRequestTarget::Page, 3, "[1]", "Push refused, the object is not one JSON object: "},
-        {"two objects", CadRequestTarget::Page, 3, "{} {}", "Push refused, the object is not one JSON object: "},
-        {"script after the object", CadRequestTarget::Page, 3, "{});alert(1", "Push refused, the object is not one JSON object: "},
-        {"empty", CadRequestTarget::Page, 1, "", "Push refused, the object is not one JSON object: "},
+        {"a number", CadRequestTarget::Page, 3, "1", "Push refused, the object is not one JSON object or array: "},
+        {"an array and more", CadRequestTarget::Page, 4, "[1]]", "Push refused, the object is not one JSON object or array: "},
+        {"two objects", CadRequestTarget::Page, 3, "{} {}", "Push refused, the object is not one JSON object or array: "},
+        {"script after the object", CadRequestTarget::Page, 3, "{});alert(1", "Push refused, the object is not one JSON object or array: "},
+        {"empty", CadRequestTarget::Page, 1, "", "Push refused, the object is not one JSON object or array: "},
         {"load without url", CadRequestTarget::Window, 10, "{}", "Push refused, the object has no \"url\" text"},
         {"unknown window type", CadRequestTarget::Window, 1, "{}", "Unhandled message type: 1"},
         {"unknown target", static_cast<CadRequestTarget> (5), 1, "{}", nullptr},
