@@ -12,6 +12,7 @@
 #include "panels/PanelWindows.hpp"
 #include "project/Project.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/ReadRefusalSteps.hpp"
 
 namespace host {
 
@@ -30,6 +31,7 @@ void ResetHost ()
     Project ().Clear ();
     TheEnvironment ().Reset ();
     Libraries ().Clear ();
+    ClearReadRefusals ();
 }
 
 } // namespace host

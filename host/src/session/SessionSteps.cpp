@@ -26,6 +26,7 @@
 #include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
 #include "session/PaletteSteps.hpp"
+#include "session/ReadRefusalSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -626,6 +627,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"pageScript", PageScriptStep, true},
         {"showPalettePage", ShowPalettePageStep},
         {"closePalettePage", ClosePalettePageStep},
+        {"refuseReads", RefuseReadsStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
         {"pageWait", PageWaitStep, true},
