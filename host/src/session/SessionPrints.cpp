@@ -15,6 +15,7 @@
 #include "report/ReportWindow.hpp"
 #include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
+#include "session/ProcessMemory.hpp"
 
 namespace host {
 
@@ -189,6 +190,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"browser", PrintBrowser},
         {"processWindow", PrintProcessWindow},
         {"pages", PrintPages},
+        {"memory", PrintMemory},
     };
     return prints;
 }
