@@ -36,6 +36,7 @@ constexpr short EdgeReviewPaletteId         = 32601;
 constexpr short TilePageDialogId            = 32602;
 constexpr short AccessoryPageDialogId       = 32603;
 constexpr short CutLossDialogId             = 32604;
+constexpr short DeveloperPaletteId          = 32605;   // developer sessions show pages beside the drawing in it
 
 // Items of the cutting-loss texts
 // Items of the messages list (130) written when a page opens.

@@ -16,6 +16,8 @@ scenario's folder), files that must not be in the scratch folder after the run (
 (corners included), "rgba": [r, g, b, a] (straight, not premultiplied; null leaves a channel
 unchecked), "tol" (0: each channel within it)}]}; decoded with cairo by the png-pixels tool,
 --png-pixels), the time the run may take ("timeout_seconds", default 600),
+files copied into the scratch folder before the run ("copy": paths relative to the scenario's folder,
+each kept under its own name: "../../pages/probe.html" gives probe.html),
 environment variables for the run ("env": {NAME: value}; "{closed_port}" in a value or an
 expected text is a loopback port nothing listens on), files left out of a copy of the bundle
 the run uses ("bundle_without": names in the bundle's folder), and extra host arguments ("args": a list; one that names a file of the scenario's folder is given as its full path).
@@ -164,6 +166,13 @@ def run_one(folder, host, bundle, peer=None, certs=None, png_tool=None):
             env.pop(CA_VAR, None)
             if services.get("ca_file", True):
                 env[CA_VAR] = os.path.join(certs.get(), "ca.pem")
+        for name in expect.get("copy", []):
+            source = os.path.normpath(os.path.join(folder, name))
+            target = os.path.join(tmp, os.path.basename(source))
+            if os.path.isdir(source):
+                shutil.copytree(source, target)
+            else:
+                shutil.copyfile(source, target)
         closed = closed_port() if "env" in expect else None
         def with_port(text):
             if port:

@@ -29,11 +29,24 @@ struct Evaluation {
     std::string error;
 };
 
+void Settle (Evaluation* evaluation, JSCValue* value, GError* error);
+
 void Evaluated (GObject* source, GAsyncResult* result, gpointer data)
 {
-    auto* evaluation = static_cast<Evaluation*> (data);
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish (WEBKIT_WEB_VIEW (source), result, &error);
+    Settle (static_cast<Evaluation*> (data), value, error);
+}
+
+void Called (GObject* source, GAsyncResult* result, gpointer data)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish (WEBKIT_WEB_VIEW (source), result, &error);
+    Settle (static_cast<Evaluation*> (data), value, error);
+}
+
+void Settle (Evaluation* evaluation, JSCValue* value, GError* error)
+{
     if (evaluation->abandoned) {
         if (value != nullptr)
             g_object_unref (value);
@@ -333,17 +346,12 @@ bool IterateUntil (const std::function<bool ()>& done, double seconds)
     return true;
 }
 
-bool RunPageScript (short panelId, const std::string& script, const char* world, double seconds,
-                    std::string& value, std::string& error)
+namespace {
+
+// Waits for the evaluation started in the view; it frees itself when abandoned.
+bool AwaitEvaluation (short panelId, WebKitWebView* view, Evaluation* evaluation, double seconds,
+                      std::string& value, std::string& error)
 {
-    WebKitWebView* view = PageViewOf (panelId);
-    if (view == nullptr) {
-        error = "the page has no web view";
-        return false;
-    }
-    auto* evaluation = new Evaluation;
-    webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), world,
-                                         nullptr, nullptr, Evaluated, evaluation);
     // The view may go while the script runs (the page closed itself).
     bool gone = false;
     IterateUntil ([&] () { gone = PageViewOf (panelId) != view; return evaluation->done || gone; }, seconds);
@@ -357,6 +365,36 @@ bool RunPageScript (short panelId, const std::string& script, const char* world,
     error = evaluation->error;
     delete evaluation;
     return ok;
+}
+
+} // namespace
+
+bool RunPageScript (short panelId, const std::string& script, const char* world, double seconds,
+                    std::string& value, std::string& error)
+{
+    WebKitWebView* view = PageViewOf (panelId);
+    if (view == nullptr) {
+        error = "the page has no web view";
+        return false;
+    }
+    auto* evaluation = new Evaluation;
+    webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), world,
+                                         nullptr, nullptr, Evaluated, evaluation);
+    return AwaitEvaluation (panelId, view, evaluation, seconds, value, error);
+}
+
+bool RunPageFunction (short panelId, const std::string& body, const char* world, double seconds,
+                      std::string& value, std::string& error)
+{
+    WebKitWebView* view = PageViewOf (panelId);
+    if (view == nullptr) {
+        error = "the page has no web view";
+        return false;
+    }
+    auto* evaluation = new Evaluation;
+    webkit_web_view_call_async_javascript_function (view, body.data (), static_cast<gssize> (body.size ()), nullptr,
+                                                    world, nullptr, nullptr, Called, evaluation);
+    return AwaitEvaluation (panelId, view, evaluation, seconds, value, error);
 }
 
 bool DrivePage (short panelId, const PageAction& action, std::string& error)

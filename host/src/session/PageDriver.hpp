@@ -36,6 +36,13 @@ bool IterateUntil (const std::function<bool ()>& done, double seconds);
 bool RunPageScript (short panelId, const std::string& script, const char* world, double seconds,
                     std::string& value, std::string& error);
 
+// Runs the body of an async function in the view of the dialog (in `world`, or with it
+// null in the page's own, where the page's globals are seen) and waits for what it
+// returns, a promise settled: a text as it stands, anything else as JSON. False with the
+// reason when it throws or rejects, the view goes or the time is up.
+bool RunPageFunction (short panelId, const std::string& body, const char* world, double seconds,
+                      std::string& value, std::string& error);
+
 // What a person does to one element of the page.
 enum class PageActionKind { Wait, Click, Type, Choose, Tick };
 

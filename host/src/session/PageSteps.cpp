@@ -391,6 +391,33 @@ SessionAction PageCloseStep (SessionStep& step)
     };
 }
 
+// The script is an expression run in the page's own world, so that it sees the page's
+// globals; its value, a promise awaited, is printed as JSON (undefined as null).
+SessionAction PageScriptStep (SessionStep& step)
+{
+    const std::string script = step.fields.String ("script");
+    if (script.empty ())
+        step.fields.Fail ("script", "expected a script");
+    int resId = 0;
+    const short panel = PagePanelOf (step, resId);
+    const double seconds = TimeoutOf (step, DefaultPageTimeout);
+    return [&step, panel, resId, script, seconds] () {
+        PageAction loaded;
+        loaded.kind = PageActionKind::Wait;
+        loaded.timeout = seconds;
+        std::string value, error;
+        if (!DrivePage (panel, loaded, error))
+            step.Fail ("the page " + std::to_string (resId) + ": " + error);
+        // The line break lets the script end in a line comment.
+        const std::string body = "const value = await (" + script + "\n);\n"
+                                 "const text = JSON.stringify (value);\n"
+                                 "return text === undefined ? \"null\" : text;";
+        if (!RunPageFunction (panel, body, nullptr, seconds, value, error))
+            step.Fail ("the page " + std::to_string (resId) + ": the script failed: " + error);
+        step.out << "Script result: " << value << "\n";
+    };
+}
+
 // Every dialog window of the host, and what its view shows.
 void PrintPages (std::ostream& out)
 {

@@ -1,6 +1,6 @@
 // Session steps at the add-on's pages: a person waits for a page, clicks, types, chooses
-// and ticks in it, takes its picture and closes it; the developer step pageRequest; and
-// what "print pages" shows.
+// and ticks in it, takes its picture and closes it; the developer steps pageRequest and
+// pageScript; and what "print pages" shows.
 #pragma once
 
 #include "session/SessionPlayer.hpp"
@@ -15,6 +15,7 @@ SessionAction PageChooseStep (SessionStep& step);
 SessionAction PageTickStep (SessionStep& step);
 SessionAction PageShotStep (SessionStep& step);
 SessionAction PageCloseStep (SessionStep& step);
+SessionAction PageScriptStep (SessionStep& step);
 
 void PrintPages (std::ostream& out);
 

@@ -23,6 +23,7 @@
 #include "session/AttributeSteps.hpp"
 #include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
+#include "session/PaletteSteps.hpp"
 #include "session/ReviewSteps.hpp"
 #include "session/StepBounds.hpp"
 #include "session/TilingSteps.hpp"
@@ -620,6 +621,9 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"printUnits", PrintUnitsStep},
         {"attributeCatalogue", AttributeCatalogueStep, true},
         {"pageRequest", PageRequestStep, true},
+        {"pageScript", PageScriptStep, true},
+        {"showPalettePage", ShowPalettePageStep},
+        {"closePalettePage", ClosePalettePageStep},
         {"printFonts", PrintFontsStep},
         {"openUrl", OpenUrlStep},
         {"pageWait", PageWaitStep, true},
