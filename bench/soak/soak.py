@@ -32,6 +32,8 @@ SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 PROJECT = os.path.join(SOURCE, "examples", "house", "project.json")
 PROBE = os.path.join(SOURCE, "tests", "pages", "probe.html")
 
+FILL = "Soak fill"
+
 MEMORY = re.compile(r"^Memory: resident (-?\d+) kB, peak (-?\d+) kB, web processes (\d+)$", re.M)
 
 # The tile page as the house example fills it in, then confirmed in the review palette.
@@ -80,6 +82,28 @@ def probe_steps(host_steps):
     ]
 
 
+def host_env():
+    """No run reaches beyond loopback; GTK's accessibility bridge stays off."""
+    env = dict(os.environ)
+    for name, value in (("ARDENO_UPDATE_HOST", "127.0.0.1:1"), ("ARDENO_ANALYTICS_HOST", "127.0.0.1:1"),
+                        ("no_proxy", "*"), ("NO_PROXY", "*"), ("NO_AT_BRIDGE", "1")):
+        env.setdefault(name, value)
+    return env
+
+
+def house_project(folder, with_fill):
+    """The house example; with a fill for the probe to watch when the round changes one."""
+    if not with_fill:
+        return PROJECT
+    with open(PROJECT) as f:
+        project = json.load(f)
+    project.setdefault("fills", []).append({"name": FILL, "spacingX": 0.2, "spacingY": 0.1})
+    path = os.path.join(folder, "house-with-fill.json")
+    with open(path, "w") as f:
+        json.dump(project, f, indent=1)
+    return path
+
+
 def host_step_names(host, bundle):
     """The step names the host knows, read from its answer to an unknown step."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -87,7 +111,7 @@ def host_step_names(host, bundle):
         with open(session, "w") as f:
             json.dump({"steps": [{"do": "?"}]}, f)
         proc = subprocess.run([host, PROJECT, "--bundle", bundle, "--session", session], capture_output=True,
-                              text=True, errors="replace", cwd=tmp, timeout=120)
+                              text=True, errors="replace", cwd=tmp, timeout=120, env=host_env())
         found = re.search(r"unknown step '\?' \(([^)]*)\)", proc.stdout + proc.stderr)
         return set(found.group(1).split(", ")) if found else set()
 
@@ -114,13 +138,14 @@ def main():
     ]}
 
     with tempfile.TemporaryDirectory() as tmp:
+        project = house_project(tmp, bool(probe))
         path = os.path.join(tmp, "soak-session.json")
         with open(path, "w") as f:
             json.dump(session, f, indent=1)
         started = time.monotonic()
         try:
-            proc = subprocess.run([host, PROJECT, "--bundle", bundle, "--session", path], capture_output=True,
-                                  text=True, errors="replace", cwd=tmp, timeout=args.timeout)
+            proc = subprocess.run([host, project, "--bundle", bundle, "--session", path], capture_output=True,
+                                  text=True, errors="replace", cwd=tmp, timeout=args.timeout, env=host_env())
         except subprocess.TimeoutExpired:
             print("soak: FAIL: no end within %d s" % args.timeout)
             return 1

@@ -1,0 +1,105 @@
+// The memory print's reader: the resident sizes of this process, and web-content processes
+// counted by name anywhere below it while alive, not once they are zombies.
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <vector>
+
+#include "session/ProcessMemory.hpp"
+
+namespace {
+
+// A child named as WebKit names its web processes (or otherwise), optionally with a
+// grandchild of that name below it; each waits until its pipe closes.
+struct Child {
+    pid_t pid = -1;
+    int release = -1;
+
+    Child (const char* name, bool nameGrandchild)
+    {
+        int ready[2], hold[2];
+        if (pipe (ready) != 0 || pipe (hold) != 0)
+            return;
+        pid = fork ();
+        if (pid == 0) {
+            close (ready[0]);
+            close (hold[1]);
+            if (nameGrandchild && fork () == 0) {
+                prctl (PR_SET_NAME, "WebKitWebProcess");
+                char c;
+                (void) !write (ready[1], "x", 1);
+                (void) !read (hold[0], &c, 1);
+                _exit (0);
+            }
+            prctl (PR_SET_NAME, name);
+            if (!nameGrandchild)
+                (void) !write (ready[1], "x", 1);
+            char c;
+            (void) !read (hold[0], &c, 1);
+            _exit (0);
+        }
+        close (ready[1]);
+        close (hold[0]);
+        char c;
+        (void) !read (ready[0], &c, 1);
+        close (ready[0]);
+        release = hold[1];
+    }
+    // Lets it end; it stays a zombie until reaped.
+    void End ()
+    {
+        close (release);
+        release = -1;
+        // Wait until the kernel reports it gone, without reaping it.
+        siginfo_t info {};
+        waitid (P_PID, static_cast<id_t> (pid), &info, WEXITED | WNOWAIT);
+    }
+    void Reap ()
+    {
+        if (release >= 0)
+            End ();
+        waitpid (pid, nullptr, 0);
+    }
+};
+
+} // namespace
+
+TEST (ProcessMemory, ReadsTheResidentSizesOfThisProcess)
+{
+    const host::ProcessMemory before = host::ReadProcessMemory ();
+    ASSERT_GT (before.residentKb, 0);
+    EXPECT_GE (before.peakKb, before.residentKb);
+    // 64 MB touched show in the resident size.
+    std::vector<char> block (64 << 20, 1);
+    const host::ProcessMemory after = host::ReadProcessMemory ();
+    EXPECT_GE (after.residentKb, before.residentKb + 60000) << static_cast<int> (block[block.size () / 2]);
+    EXPECT_GE (after.peakKb, after.residentKb);
+
+    std::ostringstream out;
+    host::PrintMemory (out);
+    EXPECT_EQ (out.str ().rfind ("Memory: resident ", 0), 0u) << out.str ();
+    EXPECT_NE (out.str ().find (" kB, web processes 0\n"), std::string::npos) << out.str ();
+}
+
+TEST (ProcessMemory, CountsLiveWebProcessesBelowThisOne)
+{
+    ASSERT_EQ (host::ReadProcessMemory ().webProcesses, 0);
+    Child web ("WebKitWebProcess", false);
+    Child other ("WebKitNetworkProcess", false);
+    Child sandboxed ("bwrap", true);
+    ASSERT_GT (web.pid, 0);
+    ASSERT_GT (other.pid, 0);
+    ASSERT_GT (sandboxed.pid, 0);
+    EXPECT_EQ (host::ReadProcessMemory ().webProcesses, 2);
+    web.End ();
+    EXPECT_EQ (host::ReadProcessMemory ().webProcesses, 1) << "a zombie counted";
+    web.Reap ();
+    other.Reap ();
+    sandboxed.Reap ();
+    // The grandchild outlives its parent briefly, reparented away from this process.
+    EXPECT_EQ (host::ReadProcessMemory ().webProcesses, 0);
+}
