@@ -45,11 +45,11 @@ void LoadProject ()
     host::Pen red;
     red.index = 20;
     red.red = 0.8;
-    state.attributes.pens.Put (red);
+    host::PenTableInEffect (state.attributes).pens.Put (red);
     host::Pen blue;
     blue.index = 21;
     blue.blue = 1.0;
-    state.attributes.pens.Put (blue);
+    host::PenTableInEffect (state.attributes).pens.Put (blue);
     host::Project ().Clear ();
     host::Project ().Adopt (std::move (state), {}, 0, true);
 }

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <limits.h>
 
+#include "api/AttributeEvents.hpp"
 #include "api/FunctionTable.hpp"
+#include "mainloop/MainLoop.hpp"
 #include "resources/ResourceStore.hpp"
 
 namespace host {
@@ -65,6 +67,9 @@ bool AddOn::StartLinked (const AddOnEntryPoints& linkedEntries, const std::strin
 
 bool AddOn::Start (std::string& error)
 {
+    // From now on the catalogue's changes are told, and queued tasks run with the main loop.
+    AttributeEvents ();
+    InstallExecutorSource ();
     envir = API_EnvirParams ();
     type = entries.checkEnvironment (&envir);
     if (type == APIAddon_DontRegister || type == APIAddon_Unknown) {
@@ -88,6 +93,8 @@ void AddOn::Unload ()
 {
     if (entries.freeData != nullptr)
         entries.freeData ();
+    // The handlers' code lies in the bundle.
+    AttributeEvents ().DestroyAll ();
     entries = AddOnEntryPoints ();
     if (handle != nullptr)
         dlclose (handle);

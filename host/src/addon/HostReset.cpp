@@ -1,6 +1,7 @@
 #include "addon/HostReset.hpp"
 
 #include "addon/AddOn.hpp"
+#include "api/AttributeEvents.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
@@ -23,6 +24,7 @@ void ResetHost ()
     Modeless ().Clear ();
     Panels ().DestroyAll ();
     Notifications ().Reset ();
+    AttributeEvents ().Reset ();
     Project ().Clear ();
     TheEnvironment ().Reset ();
     Libraries ().Clear ();

@@ -91,10 +91,32 @@ GSErrCode ACAPI_Attribute_GetFolderContent (const API_AttributeFolder& folder, A
     return NoError;
 }
 
-// Not yet kept by the host: no folder is found by its GUID.
-GSErrCode ACAPI_Attribute_GetFolder (API_AttributeFolder&)
+// A folder by its GUID, of whatever kind: its type and path.
+GSErrCode ACAPI_Attribute_GetFolder (API_AttributeFolder& folder)
 {
+#if !HOST_HAS_ATTRIBUTE_FOLDERS
+    (void) folder;
+    return APIERR_NOTSUPPORTED;
+#else
+    if (folder.guid == APINULLGuid)
+        return APIERR_BADID;
+    static const API_AttrTypeID kinds[] = {API_LayerID, API_LinetypeID, API_FilltypeID, API_CompWallID,
+                                           API_MaterialID, API_ProfileID, API_BuildingMaterialID};
+    for (API_AttrTypeID type : kinds) {
+        KindFolders kind;
+        FoldersOf (type, kind);
+        for (const host::AttributeFolder& f : *kind.folders) {
+            if (f.guid != folder.guid)
+                continue;
+            folder.typeID = type;
+            folder.path.Clear ();
+            for (const std::string& name : f.path)
+                folder.path.Push (GS::UniString::FromUTF8 (name));
+            return NoError;
+        }
+    }
     return APIERR_BADID;
+#endif
 }
 
 } // namespace HostImpl

@@ -68,6 +68,18 @@ const T* Lookup (const host::AttributeTable<T>& table, const API_Attr_Head& head
     return name.empty () ? nullptr : table.FindByName (name);
 }
 
+// A pen table by the index, else the GUID, else the name of the head.
+const host::PenTable* LookupPenTable (const Attributes& attrs, const API_Attr_Head& head)
+{
+    const Int32 index = head.index.ToInt32_Deprecated ();
+    const std::string name = NameOf (head);
+    for (const host::PenTable& t : attrs.penTables) {
+        if (index != 0 ? t.index == index : head.guid != APINULLGuid ? t.guid == head.guid : !name.empty () && t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
 // Fills the record of one attribute; false when there is none of that kind and key.
 bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& key, API_Attribute& record)
 {
@@ -83,6 +95,18 @@ bool Fill (const Attributes& attrs, API_AttrTypeID type, const API_Attr_Head& ke
             PutName (pen.description, record.header.name);
             record.pen.rgb = {pen.red, pen.green, pen.blue};
             record.pen.width = pen.width;
+            return true;
+        }
+        case API_PenTableID: {
+            const host::PenTable* t = LookupPenTable (attrs, key);
+            if (t == nullptr)
+                return false;
+            record.header.typeID = type;
+            record.header.index = API_AttributeIndex (t->index);
+            record.header.guid = t->guid;
+            record.header.modiTime = t->modiTime;
+            PutName (t->name, record.header.name);
+            record.penTable.inEffect = t->inEffect;
             return true;
         }
         case API_LayerID: {
@@ -206,6 +230,10 @@ std::vector<Int32> IndicesOf (const Attributes& attrs, API_AttrTypeID type)
             for (Int32 i = 1; i <= host::PenCount; ++i)
                 indices.push_back (i);
             break;
+        case API_PenTableID:
+            for (const host::PenTable& t : attrs.penTables)
+                indices.push_back (t.index);
+            break;
         case API_LayerID:            collect (attrs.layers); break;
         case API_LinetypeID:         collect (attrs.lineTypes); break;
         case API_FilltypeID:         collect (attrs.fills); break;
@@ -246,9 +274,17 @@ void Stamp (Attributes& attrs, API_AttrTypeID type, Int32 index)
     scan (attrs.buildingMaterials);
     scan (attrs.composites);
     scan (attrs.profiles);
+    for (const host::PenTable& t : attrs.penTables)
+        latest = std::max (latest, t.modiTime);
+    const UInt64 next = latest == UINT64_MAX ? latest : latest + 1;    // the last time stays
+    if (type == API_PenID) {
+        // A pen belongs to the table in effect: that table changed.
+        host::PenTableInEffect (attrs).modiTime = next;
+        return;
+    }
     auto stamp = [&] (auto& table) {
         if (auto* a = table.Find (index))
-            a->modiTime = latest == UINT64_MAX ? latest : latest + 1;    // the last time stays
+            a->modiTime = next;
     };
     switch (type) {
         case API_LayerID:            stamp (attrs.layers); break;
@@ -344,12 +380,13 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
         case API_PenID: {
             if (index < 1 || index > host::PenCount)
                 return APIERR_BADINDEX;
-            host::Pen pen = host::PenOf (attrs, index);
+            host::PenTable& table = host::PenTableInEffect (attrs);
+            host::Pen pen = host::PenOf (table, index);
             pen.red = r.pen.rgb.f_red;
             pen.green = r.pen.rgb.f_green;
             pen.blue = r.pen.rgb.f_blue;
             pen.width = r.pen.width;
-            attrs.pens.Put (pen);
+            table.pens.Put (pen);
             break;
         }
         case API_LayerID: {
@@ -438,10 +475,43 @@ GSErrCode ACAPI_Attribute_Modify (API_Attribute* attribute, API_AttributeDefExt*
     return host::ToApiError (host::Project ().ReplaceAttributes (attrs));
 }
 
-// Not yet kept by the host.
-GSErrCode ACAPI_Attribute_Search (API_Attr_Head*)
+// By the GUID when the header holds one, else by its type and name; the header gets the
+// type, index, name, GUID and time of the attribute found.
+GSErrCode ACAPI_Attribute_Search (API_Attr_Head* attrHead)
 {
-    return APIERR_NOTSUPPORTED;
+    if (attrHead == nullptr)
+        return APIERR_BADPARS;
+    const Attributes& attrs = host::Project ().Attrs ();
+    const bool byGuid = attrHead->guid != APINULLGuid;
+    API_Attr_Head key;
+    std::memset (&key, 0, sizeof (key));
+    key.guid = attrHead->guid;
+    if (!byGuid) {
+        if (!KnownKind (attrHead->typeID) || attrHead->typeID == API_PenID)
+            return APIERR_BADPARS;
+        std::memcpy (key.name, attrHead->name, sizeof (key.name));
+        key.name[API_AttrNameLen - 1] = '\0';
+        if (NameOf (key).empty ())
+            return APIERR_BADNAME;
+    }
+    static const API_AttrTypeID kinds[] = {API_LayerID, API_LinetypeID, API_FilltypeID, API_CompWallID, API_MaterialID,
+                                           API_PenTableID, API_ProfileID, API_BuildingMaterialID};
+    for (API_AttrTypeID type : kinds) {
+        if (!byGuid && type != attrHead->typeID)
+            continue;
+        API_Attribute record;
+        if (!Fill (attrs, type, key, record))
+            continue;
+        attrHead->typeID = record.header.typeID;
+        attrHead->index = record.header.index;
+        attrHead->guid = record.header.guid;
+        attrHead->modiTime = record.header.modiTime;
+        std::memcpy (attrHead->name, record.header.name, sizeof (attrHead->name));
+        if (attrHead->uniStringNamePtr != nullptr)
+            *attrHead->uniStringNamePtr = GS::UniString::FromUTF8 (NameOf (record.header));
+        return NoError;
+    }
+    return byGuid ? APIERR_BADID : APIERR_BADNAME;
 }
 
 } // namespace HostImpl

@@ -1,6 +1,7 @@
-// Project, view, tool and default-settings events and the attribute event handlers.
-// The session performs none of these operations, so nothing would ever be notified.
+// Project, view, tool and default-settings events (the session performs none of these
+// operations, so nothing would ever be notified) and the attribute event handlers.
 #include "api/HostImpl.hpp"
+#include "api/AttributeEvents.hpp"
 
 namespace HostImpl {
 
@@ -39,17 +40,16 @@ GSErrCode ACAPI_Notification_GetTranParams (API_ActTranPars*)
     return APIERR_NOTSUPPORTED;
 }
 
-// The handler is refused and left to its owner, who destroys it: a handler kept by
-// the host would outlive the add-on's code when the bundle is unloaded.
-GSErrCode ACAPI_Notification_RegisterEventHandler (std::unique_ptr<API_IEventHandler>&&, API_Guid& id)
+// Attribute and folder handlers are taken over; they are destroyed when unregistered or
+// before the bundle is unloaded.
+GSErrCode ACAPI_Notification_RegisterEventHandler (std::unique_ptr<API_IEventHandler>&& handler, API_Guid& id)
 {
-    id = APINULLGuid;
-    return APIERR_NOTSUPPORTED;
+    return host::AttributeEvents ().Register (std::move (handler), id);
 }
 
-GSErrCode ACAPI_Notification_UnregisterEventHandler (const API_Guid&)
+GSErrCode ACAPI_Notification_UnregisterEventHandler (const API_Guid& id)
 {
-    return APIERR_BADID;
+    return host::AttributeEvents ().Unregister (id);
 }
 
 } // namespace HostImpl

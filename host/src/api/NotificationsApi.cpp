@@ -6,6 +6,7 @@
 
 #include "api/ElementRecords.hpp"
 #include "api/Notifier.hpp"
+#include "api/AttributeEvents.hpp"
 
 namespace host {
 
@@ -109,6 +110,8 @@ void Notifier::LeaveAddOnCall ()
     --callDepth;
     if (callDepth == 0 && selectionPending)
         DeliverSelection ();
+    if (callDepth == 0)
+        AttributeEvents ().Deliver ();
 }
 
 // The handler itself may change the selection: that change is told after it returns,

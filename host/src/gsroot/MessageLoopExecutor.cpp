@@ -1,4 +1,5 @@
 #include "MessageLoopExecutor.hpp"
+#include "ExecutorWake.hpp"
 
 #include <deque>
 #include <mutex>
@@ -58,6 +59,8 @@ struct Queue {
     std::deque<Entry> entries;
 };
 
+std::atomic<void (*) ()> wakeUpMainLoop {nullptr};
+
 Queue& TheQueue ()
 {
     static Queue* queue = new Queue;
@@ -88,9 +91,18 @@ void MessageLoopExecutor::Execute (const RunnableTask& task)
 {
     if (task.IsNull ())
         return;
-    Queue& queue = TheQueue ();
-    std::lock_guard<std::mutex> lock (queue.mutex);
-    queue.entries.push_back ({this, task});
+    {
+        Queue& queue = TheQueue ();
+        std::lock_guard<std::mutex> lock (queue.mutex);
+        queue.entries.push_back ({this, task});
+    }
+    if (void (*wakeUp) () = wakeUpMainLoop.load ())
+        wakeUp ();
+}
+
+void SetMessageLoopWakeUp (void (*wakeUp) ())
+{
+    wakeUpMainLoop.store (wakeUp);
 }
 
 std::size_t MessageLoopExecutor::RunPending ()

@@ -37,24 +37,7 @@ public:
                       (f.Bool ("forceWired", false) ? 0x0010u : 0u);
             l.conClassId = f.Integer ("conClassId", 0, INT32_MIN, INT32_MAX);
         });
-        if (top.Has ("pens")) {
-            const Value& list = top.ArrayOf ("pens");
-            for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
-                Fields f (list[i], top.File (), "pen #" + std::to_string (i + 1));
-                Pen pen;
-                pen.index = f.Integer ("index", 0, 1, PenCount);
-                auto rgb = Color (f, "color", {0.0, 0.0, 0.0});
-                pen.red = rgb[0];
-                pen.green = rgb[1];
-                pen.blue = rgb[2];
-                pen.width = f.Length ("width", pen.width);
-                pen.description = f.Name ("description", "");
-                f.Done ();
-                if (a.pens.Find (pen.index) != nullptr)
-                    f.Fail ("index", "pen " + std::to_string (pen.index) + " is given twice");
-                a.pens.Put (pen);
-            }
-        }
+        ReadPenTables (top);
         ReadTable<LineType> (top, "lineTypes", "line type", a.lineTypes, [] (Fields& f, LineType& l) { ReadLineType (f, l); });
         ReadTable<FillType> (top, "fills", "fill", a.fills, [] (Fields& f, FillType& l) { ReadFill (f, l); });
         ReadTable<SurfaceMaterial> (top, "surfaceMaterials", "surface material", a.surfaces, [this] (Fields& f, SurfaceMaterial& m) {
@@ -152,6 +135,93 @@ public:
     }
 
 private:
+    // The pens of one table: {"index", "color", "width", "description"} each.
+    void ReadPens (const Fields& owner, const Value& list, const std::string& field, AttributeTable<Pen>& pens)
+    {
+        if (!list.IsArray ())
+            owner.Fail (field, "expected a list of pens");
+        for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
+            Fields f = owner.SubOf (list[i], field + "[" + std::to_string (i) + "]");
+            ReadOnePen (f, pens);
+        }
+    }
+
+    // Either "pens" (one implicit table in effect) or "penTables": {"name", "guid",
+    // "modiTime", "inEffect", "pens"} each, exactly one in effect.
+    void ReadPenTables (Fields& top)
+    {
+        a.penTables.assign (1, ImplicitPenTable ());
+        a.penTablesListed = false;
+        if (top.Has ("pens") && top.Has ("penTables"))
+            top.Fail ("pens", "give either 'pens' or 'penTables'");
+        if (top.Has ("pens")) {
+            const Value& pens = top.ArrayOf ("pens");
+            for (rapidjson::SizeType i = 0; i < pens.Size (); ++i) {
+                Fields f (pens[i], top.File (), "pen #" + std::to_string (i + 1));
+                ReadOnePen (f, a.penTables.front ().pens);
+            }
+            return;
+        }
+        const Value* tables = top.Find ("penTables");
+        if (tables == nullptr)
+            return;
+        if (!tables->IsArray () || tables->Empty ())
+            top.Fail ("penTables", "expected a list of at least one pen table");
+        a.penTables.clear ();
+        a.penTablesListed = true;
+        for (rapidjson::SizeType i = 0; i < tables->Size (); ++i) {
+            std::string record = "pen table #" + std::to_string (i + 1);
+            const Value& v = (*tables)[i];
+            if (v.IsObject () && v.HasMember ("name") && v["name"].IsString ())
+                record = "pen table '" + Printable (std::string (v["name"].GetString (), v["name"].GetStringLength ())) + "'";
+            Fields f (v, top.File (), record);
+            PenTable table;
+            table.index = static_cast<Int32> (i + 1);
+            table.name = f.Name ("name");
+            if (table.name.empty ())
+                f.Fail ("name", "a pen table needs a name");
+            table.guid = GuidFromName ("pen table#" + std::to_string (table.index));
+            if (f.Has ("guid"))
+                table.guid = ReadGuid (f, "guid");
+            if (const Value* t = f.Find ("modiTime")) {
+                if (!t->IsUint64 ())
+                    f.Fail ("modiTime", "expected a whole number from 0 to 18446744073709551615");
+                table.modiTime = t->GetUint64 ();
+            }
+            table.inEffect = f.Bool ("inEffect", false);
+            if (const Value* pens = f.Find ("pens"))
+                ReadPens (f, *pens, "pens", table.pens);
+            f.Done ();
+            for (const PenTable& other : a.penTables) {
+                if (other.name == table.name)
+                    f.Fail ("name", "the name is given twice");
+                if (other.guid == table.guid)
+                    f.Fail ("guid", "the GUID is given to another pen table already");
+                if (other.inEffect && table.inEffect)
+                    f.Fail ("inEffect", "only one pen table can be in effect ('" + Printable (other.name) + "' is)");
+            }
+            a.penTables.push_back (table);
+        }
+        if (std::none_of (a.penTables.begin (), a.penTables.end (), [] (const PenTable& t) { return t.inEffect; }))
+            top.Fail ("penTables", "one pen table must be in effect (\"inEffect\": true)");
+    }
+
+    void ReadOnePen (Fields& f, AttributeTable<Pen>& pens)
+    {
+        Pen pen;
+        pen.index = f.Integer ("index", 0, 1, PenCount);
+        auto rgb = Color (f, "color", {0.0, 0.0, 0.0});
+        pen.red = rgb[0];
+        pen.green = rgb[1];
+        pen.blue = rgb[2];
+        pen.width = f.Length ("width", pen.width);
+        pen.description = f.Name ("description", "");
+        f.Done ();
+        if (pens.Find (pen.index) != nullptr)
+            f.Fail ("index", "pen " + std::to_string (pen.index) + " is given twice");
+        pens.Put (pen);
+    }
+
     static Int16 Short (Fields& f, const char* name, Int32 low, Int32 high) { return Short (f, name, 0, low, high); }
     static Int16 Short (Fields& f, const char* name, Int32 def, Int32 low, Int32 high)
     {

@@ -27,6 +27,20 @@ public:
         return v;
     }
 
+    Value Pens (const AttributeTable<Pen>& table)
+    {
+        Value pens (rapidjson::kArrayType);
+        for (const Pen& p : table.All ()) {
+            Value v (rapidjson::kObjectType);
+            Add (v, "index", Value (p.index));
+            v.AddMember ("color", Color (p.red, p.green, p.blue), a ());
+            Add (v, "width", Value (p.width));
+            Add (v, "description", Text (p.description));
+            pens.PushBack (v, a ());
+        }
+        return pens;
+    }
+
     Value LineItemValue (const LineItem& item)
     {
         Value v (rapidjson::kObjectType);
@@ -91,16 +105,24 @@ public:
             layers.PushBack (v, a ());
         }
         root.AddMember ("layers", layers, a ());
-        Value pens (rapidjson::kArrayType);
-        for (const Pen& p : at.pens.All ()) {
-            Value v (rapidjson::kObjectType);
-            Add (v, "index", Value (p.index));
-            v.AddMember ("color", Color (p.red, p.green, p.blue), a ());
-            Add (v, "width", Value (p.width));
-            Add (v, "description", Text (p.description));
-            pens.PushBack (v, a ());
+        // A changed implicit table keeps its time only in the list form.
+        if (!at.penTablesListed && at.penTables.size () == 1 && at.penTables.front ().modiTime == 0) {
+            root.AddMember ("pens", Pens (PenTableInEffect (at).pens), a ());
+        } else {
+            Value tables (rapidjson::kArrayType);
+            for (const PenTable& t : at.penTables) {
+                Value v (rapidjson::kObjectType);
+                Add (v, "name", Text (t.name));
+                if (t.guid != GuidFromName ("pen table#" + std::to_string (t.index)))
+                    Add (v, "guid", Text (APIGuidToString (t.guid).ToUTF8 ()));
+                if (t.modiTime != 0)
+                    Add (v, "modiTime", Value (static_cast<uint64_t> (t.modiTime)));
+                Add (v, "inEffect", Value (t.inEffect));
+                v.AddMember ("pens", Pens (t.pens), a ());
+                tables.PushBack (v, a ());
+            }
+            root.AddMember ("penTables", tables, a ());
         }
-        root.AddMember ("pens", pens, a ());
         Value lineTypes (rapidjson::kArrayType);
         for (const LineType& l : at.lineTypes.All ()) {
             Value v = Head (l, "line type");

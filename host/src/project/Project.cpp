@@ -64,10 +64,37 @@ API_Guid FolderGuidFromPath (const std::string& kind, const std::vector<std::str
     return GuidFromName (key);
 }
 
-// Pens the project does not set: pen 1 black, the others spread over the colour wheel.
+PenTable ImplicitPenTable ()
+{
+    PenTable table;
+    table.name = ImplicitPenTableName;
+    table.guid = GuidFromName ("pen table#1");
+    table.inEffect = true;
+    return table;
+}
+
+const PenTable& PenTableInEffect (const Attributes& attributes)
+{
+    for (const PenTable& table : attributes.penTables)
+        if (table.inEffect)
+            return table;
+    return attributes.penTables.front ();
+}
+
+PenTable& PenTableInEffect (Attributes& attributes)
+{
+    return const_cast<PenTable&> (PenTableInEffect (static_cast<const Attributes&> (attributes)));
+}
+
 Pen PenOf (const Attributes& attributes, Int32 index)
 {
-    if (const Pen* pen = attributes.pens.Find (index))
+    return PenOf (PenTableInEffect (attributes), index);
+}
+
+// Pens a table does not set: pen 1 black, the others spread over the colour wheel.
+Pen PenOf (const PenTable& table, Int32 index)
+{
+    if (const Pen* pen = table.pens.Find (index))
         return *pen;
     Pen pen;
     pen.index = index;
@@ -515,8 +542,11 @@ DbError ProjectDb::ReplaceAttributes (const Attributes& attributes)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
+    Attributes before = std::move (state.attributes);
     state.attributes = attributes;
     Changed ();
+    if (attributeListener)
+        attributeListener (before, state.attributes);
     return DbError::None;
 }
 
@@ -698,9 +728,14 @@ void ProjectDb::EndStep (bool commit)
 
 void ProjectDb::Restore (ProjectState&& restored)
 {
+    Attributes attributesBefore;
+    if (attributeListener)
+        attributesBefore = state.attributes;
     state = std::move (restored);
     Reindex ();
     Changed ();
+    if (attributeListener)
+        attributeListener (attributesBefore, state.attributes);
     size_t before = selection.size ();
     selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return byGuid.count (g) == 0; }),
                      selection.end ());

@@ -144,6 +144,12 @@ public:
     void SetSelection (const std::vector<API_Guid>& guids);
     void AddToSelection (const std::vector<API_Guid>& guids);
     void RemoveFromSelection (const std::vector<API_Guid>& guids);
+    // Called after every change of the attribute catalogue (a change, undo, redo, a
+    // rolled-back step) with the catalogue before and after it; not when a project is opened.
+    void SetAttributeListener (std::function<void (const Attributes&, const Attributes&)> listener)
+    {
+        attributeListener = std::move (listener);
+    }
     // Called after every change of the selection.
     void SetSelectionListener (std::function<void ()> listener) { selectionListener = std::move (listener); }
 
@@ -204,6 +210,7 @@ private:
     std::vector<API_Guid> refusedChanges;
     std::vector<API_Guid> selection;
     std::function<void ()> selectionListener;
+    std::function<void (const Attributes&, const Attributes&)> attributeListener;
     std::map<Int32, ProjectElement> defaults;
 
     int stepDepth = 0;

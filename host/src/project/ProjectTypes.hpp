@@ -420,9 +420,26 @@ private:
     std::vector<T> items;
 };
 
+// A pen table: a set of pens under a name. The project uses the pens of the one in effect.
+struct PenTable {
+    Int32    index = 1;
+    std::string name;
+    API_Guid guid = APINULLGuid;
+    UInt64   modiTime = 0;
+    bool     inEffect = false;
+    AttributeTable<Pen> pens;       // only the pens the table sets; the others are defaults
+};
+
+// The table of a project file that gives only "pens": it is in effect and keeps its GUID.
+constexpr const char* ImplicitPenTableName = "Pen Table";
+PenTable ImplicitPenTable ();
+
 struct Attributes {
     AttributeTable<Layer>            layers;
-    AttributeTable<Pen>              pens;        // only the pens the project sets; the others are defaults
+    // In file order, exactly one in effect. A file without "penTables" has the implicit
+    // table only (penTablesListed false) and saves it as "pens" again.
+    std::vector<PenTable>            penTables {ImplicitPenTable ()};
+    bool                             penTablesListed = false;
     AttributeTable<LineType>         lineTypes;
     AttributeTable<FillType>         fills;
     AttributeTable<SurfaceMaterial>  surfaces;
@@ -432,8 +449,12 @@ struct Attributes {
 };
 
 constexpr Int32 PenCount = 255;
-// A pen as the project has it, or the default pen of that index.
+// The pen table in effect.
+const PenTable& PenTableInEffect (const Attributes& attributes);
+PenTable& PenTableInEffect (Attributes& attributes);
+// A pen as the table in effect has it, or the default pen of that index.
 Pen PenOf (const Attributes& attributes, Int32 index);
+Pen PenOf (const PenTable& table, Int32 index);
 
 // ---------------------------------------------------------------- stories, units, links, groups
 struct Story {

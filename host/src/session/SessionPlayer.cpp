@@ -10,7 +10,9 @@
 
 #include "GSRoot.hpp"
 #include "MessageLoopExecutor.hpp"
+#include "api/AttributeEvents.hpp"
 #include "api/Notifier.hpp"
+#include "mainloop/MainLoop.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "panels/PanelWindows.hpp"
 #include "session/PageDriver.hpp"
@@ -166,6 +168,8 @@ constexpr guint PageCloseWaitMs = 10000;
 constexpr guint RefusedCloseMs = 2000;
 // What a page's loading set off has this long to be handled before the first step.
 constexpr double PageSettleSeconds = 0.5;
+// After every step the main loop runs until nothing waits, at most this long.
+constexpr double StepIdleSeconds = 2.0;
 
 // One run of a session. Steps after a menu command that opens a modal page are played
 // inside the page's loop (from an idle callback), as far as a person can take them there;
@@ -179,9 +183,11 @@ public:
         for (rapidjson::SizeType i = 0; i < steps.Size (); ++i)
             plan.push_back ({&steps[i], i + 1});
         Panels ().SetModalLoopListener (this);
+        AttributeEvents ().SetOutput (&out);
     }
     ~SessionRun () override
     {
+        AttributeEvents ().SetOutput (nullptr);
         Panels ().SetModalLoopListener (nullptr);
         for (const Loop& loop : loops)
             RemoveSources (loop);
@@ -205,8 +211,10 @@ public:
             }
             if (!failure.empty ())
                 throw LoadError {failure};
-            // Between a person's actions the host is idle: its message loop runs the queued tasks.
+            // Between a person's actions the host is idle: its message loop runs the queued
+            // tasks, timers and page scripts.
             GS::MessageLoopExecutor::RunPending ();
+            RunMainLoopUntilIdle (StepIdleSeconds);
         }
     }
 
@@ -316,6 +324,7 @@ private:
             try {
                 PlayStep (*plan[i].raw, record, file, out, true);
                 GS::MessageLoopExecutor::RunPending ();
+                RunMainLoopUntilIdle (StepIdleSeconds);
             } catch (const LoadError& e) {
                 Fail (loop, e.message);
             } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "api/AttributeEvents.hpp"
 #include "api/Notifier.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
@@ -81,6 +82,23 @@ void PrintNotifications (std::ostream& out)
             out << "  selection changed (" << (n.neig == APINeig_None ? std::string ("empty") : IdOf (n.guid)) << ")\n";
         else
             out << "  element event " << n.id << "  " << IdOf (n.guid) << "\n";
+    }
+}
+
+// Every attribute and folder event the host dispatched, in order: one line per event.
+void PrintAttributeEvents (std::ostream& out)
+{
+    out << "Attribute events:\n";
+    for (const DispatchedAttributeEvent& e : AttributeEvents ().Log ()) {
+        const char* kind = e.kind == API_HandlerEventKind::Created ? "created" : e.kind == API_HandlerEventKind::Modified ? "modified" : "deleted";
+        out << "  " << (e.folder ? "folders " : "attributes ") << kind << ":";
+        for (size_t i = 0; i < e.guids.size (); ++i) {
+            out << (i == 0 ? " " : ", ");
+            if (i < e.labels.size () && !e.labels[i].empty ())
+                out << e.labels[i] << " ";
+            out << APIGuidToString (e.guids[i]).ToUTF8 ();
+        }
+        out << "\n";
     }
 }
 
@@ -179,6 +197,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"groups", PrintGroups},
         {"reports", PrintReports},
         {"notifications", PrintNotifications},
+        {"attributeEvents", PrintAttributeEvents},
         {"undo", PrintUndo},
         {"libraryParts", [] (std::ostream& out) { out << LibraryPartsText (); }},
         {"review", PrintReview},

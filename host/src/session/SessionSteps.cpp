@@ -20,6 +20,7 @@
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
+#include "session/AttributeManagerSteps.hpp"
 #include "session/AttributeSteps.hpp"
 #include "session/DesktopSteps.hpp"
 #include "session/PageSteps.hpp"
@@ -634,6 +635,15 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"pageShot", PageShotStep, true},
         {"pageClose", PageCloseStep, true},
         {"print", Print, true},
+        {"newAttribute", NewAttributeStep},
+        {"changeAttribute", ChangeAttributeStep},
+        {"deleteAttribute", DeleteAttributeStep},
+        {"newAttributeFolder", NewAttributeFolderStep},
+        {"moveAttribute", MoveAttributeStep},
+        {"deleteAttributeFolder", DeleteAttributeFolderStep},
+        {"changePen", ChangePenStep},
+        {"setPenTable", SetPenTableStep},
+        {"wait", WaitStep, true},
     };
     return steps;
 }

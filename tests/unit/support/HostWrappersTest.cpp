@@ -101,16 +101,39 @@ TEST (ShowObjectSettings, StartsFromAClearedRecordOfTheType)
     EXPECT_STREQ (shownSettings.subtypeID, "{SUBTYPE}");
 }
 
-TEST (RegisterEventHandler, TheOwnerIsEmptiedAndNothingLeaks)
+class OtherHandler : public API_IEventHandler {
+public:
+    explicit OtherHandler (bool& destroyed) : destroyed (destroyed) {}
+    ~OtherHandler () override { destroyed = true; }
+    GS::UniString GetName () const override { return "OtherHandler"; }
+    void Dispatch (const API_HandlerEvent&) override {}
+private:
+    bool& destroyed;
+};
+
+TEST (RegisterEventHandler, TheHostOwnsAnAttributeHandlerUntilItIsUnregistered)
 {
     testhost::BindHost ();
     bool destroyed = false;
     std::unique_ptr<API_IEventHandler> handler (new CountedHandler (destroyed));
-    API_Guid id = APIGuidFromString ("00000000-0000-0000-0000-000000000042");
-    GSErrCode err = vemrox::Notification::RegisterEventHandler (handler, id);
+    API_Guid id = APINULLGuid;
+    ASSERT_EQ (vemrox::Notification::RegisterEventHandler (handler, id), NoError);
     EXPECT_EQ (handler, nullptr);
-    // This host refuses attribute event handlers; the refused one is gone at once.
-    EXPECT_EQ (err, APIERR_NOTSUPPORTED);
+    EXPECT_FALSE (destroyed);
+    EXPECT_NE (id, APINULLGuid);
+    EXPECT_EQ (vemrox::Notification::UnRegisterEventHandler (id), NoError);
+    EXPECT_TRUE (destroyed);
+    EXPECT_EQ (vemrox::Notification::UnRegisterEventHandler (id), APIERR_BADID);
+}
+
+TEST (RegisterEventHandler, AnotherKindIsRefusedAndTheWrapperDestroysIt)
+{
+    testhost::BindHost ();
+    bool destroyed = false;
+    std::unique_ptr<API_IEventHandler> handler (new OtherHandler (destroyed));
+    API_Guid id = APIGuidFromString ("00000000-0000-0000-0000-000000000042");
+    EXPECT_EQ (vemrox::Notification::RegisterEventHandler (handler, id), APIERR_BADPARS);
+    EXPECT_EQ (handler, nullptr);
     EXPECT_TRUE (destroyed);
     EXPECT_EQ (id, APINULLGuid);
 }
