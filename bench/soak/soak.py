@@ -21,6 +21,7 @@ Run it on a display (tools/with-display.sh starts a virtual one).
 import argparse
 import json
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -65,19 +66,22 @@ ACCESSORY = [
     {"do": "suspendGroups", "on": False},
 ]
 
-UNDO = [{"do": "undo"}, {"do": "print", "what": "memory"}]
+# The tiling leaves two undo steps (the tiles, then the confirmed review).
+TILING_UNDO_STEPS = 2
 
 
 def probe_steps(host_steps):
     """The probe palette page with a fill change it hears, when the host has those steps."""
-    if not {"showPalettePage", "closePalettePage", "changeAttribute"} <= host_steps or not os.path.exists(PROBE):
+    if not {"showPalettePage", "closePalettePage", "pageScript", "changeAttribute", "wait"} <= host_steps or \
+            not os.path.exists(PROBE):
         return []
     return [
-        {"do": "showPalettePage", "page": PROBE, "type": 0},
-        {"do": "pageWait", "selector": "body[data-state=ready]"},
-        {"do": "pageScript", "script": "probe.ask({\"command\": \"get-fills\", \"iconSizes\": []})"},
-        {"do": "changeAttribute", "kind": "fills", "name": "Brick", "spacingX": 0.25},
-        {"do": "wait", "ms": 50},
+        {"do": "showPalettePage", "page": pathlib.Path(PROBE).as_uri(), "type": 1},
+        # The probe asks for the fills, and so watches them.
+        {"do": "pageScript", "script": "probeSend ({command: 'get-fills', iconSizes: []}).then (a => a.status)"},
+        {"do": "changeAttribute", "kind": "fills", "name": FILL, "spacingX": 0.25},
+        # Its pushes arrive while the host idles.
+        {"do": "wait", "ms": 20},
         {"do": "closePalettePage"},
     ]
 
@@ -123,15 +127,18 @@ def main():
     ap.add_argument("--rounds", type=int, default=100)
     ap.add_argument("--baseline", type=int, default=20, help="the round whose resident size the last is held to")
     ap.add_argument("--growth", type=float, default=1.10)
-    ap.add_argument("--tile", default="Ardeno_003", help="the tile object the accessory page opens on")
+    ap.add_argument("--tile", default="Object1", help="the tile object the accessory page opens on (its file id)")
     ap.add_argument("--timeout", type=float, default=3600)
+    ap.add_argument("--show-output", action="store_true", help="print what the host printed")
     args = ap.parse_args()
 
     host = os.path.abspath(args.host)
     bundle = os.path.abspath(args.bundle)
     accessory = [json.loads(json.dumps(s).replace("{tile}", args.tile)) for s in ACCESSORY]
     probe = probe_steps(host_step_names(host, bundle))
-    round_steps = TILE + accessory + probe + UNDO
+    # Back to the house as it was: the tiling undone, and the fill change with it.
+    undo = [{"do": "undo", "times": TILING_UNDO_STEPS + (1 if probe else 0)}, {"do": "print", "what": "memory"}]
+    round_steps = TILE + accessory + probe + undo
     session = {"format": "ardeno-session", "steps": [
         {"do": "print", "what": "memory"},
         {"do": "repeat", "times": args.rounds, "steps": round_steps},
@@ -151,6 +158,8 @@ def main():
             return 1
         seconds = time.monotonic() - started
 
+    if args.show_output:
+        print(proc.stdout + proc.stderr)
     figures = [(int(r), int(p), int(w)) for r, p, w in MEMORY.findall(proc.stdout)]
     parts = "tile page, confirm, accessory page" + (", probe page with a fill change" if probe else "") + ", undo"
     print("soak: %d rounds (%s) in %.1f s" % (args.rounds, parts, seconds))

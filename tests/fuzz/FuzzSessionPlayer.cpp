@@ -1,9 +1,9 @@
 // Session files: steps played by the real add-on on a small fixed project, reset for
 // every input; the add-on is linked in and its resources read once. No display: pages
 // open without a window. Files are read and written only in a scratch folder of the
-// run's own, emptied after every input: a session naming a file or folder by a path
-// (anything with a "/", or "." or "..") is skipped, so a mutated path can never reach
-// anything else. Checked beyond crashes: a step that fails leaves the project, the
+// run's own, emptied after every input: a session naming a file, folder or page by a
+// path or address (anything with a "/" or ":", or "." or "..") is skipped, so a mutated
+// path can never reach anything else; so is one that waits or repeats for long. Checked beyond crashes: a step that fails leaves the project, the
 // selection and the undo history as they were, and nothing printed holds a non-finite
 // number.
 #include <cstdint>
@@ -41,10 +41,10 @@ std::string fixedProject;
 // Where the session's files go.
 std::filesystem::path scratch;
 
-// Fields that name a file or folder the step reads or writes.
+// Fields that name a file or folder the step reads or writes (a page by its file or address).
 bool NamesFile (const std::string& field)
 {
-    return field == "file" || field == "iconFolder";
+    return field == "file" || field == "iconFolder" || field == "page";
 }
 
 // True when the session names a file outside the scratch folder, or asks for more
@@ -62,10 +62,12 @@ bool Unsafe (const rapidjson::Value& v)
                 if (!member.value.IsString ())
                     continue;
                 const std::string path (member.value.GetString (), member.value.GetStringLength ());
-                if (path.find ('/') != std::string::npos || path == "." || path == "..")
+                if (path.find_first_of ("/:") != std::string::npos || path == "." || path == "..")
                     return true;
             }
             if (name == "times" && (!member.value.IsNumber () || member.value.GetDouble () > 16))
+                return true;
+            if (name == "ms" && (!member.value.IsNumber () || member.value.GetDouble () > 50))
                 return true;
             if (Unsafe (member.value))
                 return true;

@@ -2,6 +2,7 @@
 // counted by name anywhere below it while alive, not once they are zombies.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,53 +15,48 @@
 namespace {
 
 // A child named as WebKit names its web processes (or otherwise), optionally with a
-// grandchild of that name below it; each waits until its pipe closes.
+// grandchild of that name below it (which dies with it); each waits until killed.
 struct Child {
     pid_t pid = -1;
-    int release = -1;
+    bool ended = false;
 
     Child (const char* name, bool nameGrandchild)
     {
-        int ready[2], hold[2];
-        if (pipe (ready) != 0 || pipe (hold) != 0)
+        int ready[2];
+        if (pipe (ready) != 0)
             return;
         pid = fork ();
         if (pid == 0) {
             close (ready[0]);
-            close (hold[1]);
             if (nameGrandchild && fork () == 0) {
+                prctl (PR_SET_PDEATHSIG, SIGKILL);
                 prctl (PR_SET_NAME, "WebKitWebProcess");
-                char c;
                 (void) !write (ready[1], "x", 1);
-                (void) !read (hold[0], &c, 1);
-                _exit (0);
+                for (;;)
+                    pause ();
             }
             prctl (PR_SET_NAME, name);
             if (!nameGrandchild)
                 (void) !write (ready[1], "x", 1);
-            char c;
-            (void) !read (hold[0], &c, 1);
-            _exit (0);
+            for (;;)
+                pause ();
         }
         close (ready[1]);
-        close (hold[0]);
         char c;
         (void) !read (ready[0], &c, 1);
         close (ready[0]);
-        release = hold[1];
     }
-    // Lets it end; it stays a zombie until reaped.
+    // Ends it; it stays a zombie until reaped.
     void End ()
     {
-        close (release);
-        release = -1;
-        // Wait until the kernel reports it gone, without reaping it.
+        kill (pid, SIGKILL);
         siginfo_t info {};
         waitid (P_PID, static_cast<id_t> (pid), &info, WEXITED | WNOWAIT);
+        ended = true;
     }
     void Reap ()
     {
-        if (release >= 0)
+        if (!ended)
             End ();
         waitpid (pid, nullptr, 0);
     }
@@ -100,6 +96,6 @@ TEST (ProcessMemory, CountsLiveWebProcessesBelowThisOne)
     web.Reap ();
     other.Reap ();
     sandboxed.Reap ();
-    // The grandchild outlives its parent briefly, reparented away from this process.
+    // The grandchild, if it outlives its parent a moment, is no longer below this process.
     EXPECT_EQ (host::ReadProcessMemory ().webProcesses, 0);
 }
