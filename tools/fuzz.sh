@@ -17,7 +17,8 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$BUILD_DIR" -j "${FUZZ_JOBS:-$(nproc)}" --target "${TARGETS[@]}"
 
 # Seeds: the files of the kind each target reads, from the examples and the scenarios,
-# and the committed corpus of the target (tests/fuzz/corpus/NAME without "fuzz_").
+# the committed corpus of the target (tests/fuzz/corpus/NAME without "fuzz_") and its
+# regression inputs (tests/fuzz/regressions/NAME).
 seeds () {
     case "$1" in
         fuzz_project_loader) find examples tests/scenarios -name 'project*.json' ;;
@@ -30,6 +31,8 @@ seeds () {
         fuzz_attribute_icon_sizes) find tests/fuzz/seeds/icon_sizes -type f ;;
     esac
     [ "$1" = fuzz_page_protocol ] || [ ! -d "tests/fuzz/corpus/${1#fuzz_}" ] || find "tests/fuzz/corpus/${1#fuzz_}" -type f
+    # Inputs that once failed, replayed first with the rest.
+    [ ! -d "tests/fuzz/regressions/${1#fuzz_}" ] || find "tests/fuzz/regressions/${1#fuzz_}" -type f
 }
 
 # A dictionary of the target's words, when it has one (tests/fuzz/dict/NAME.dict).
