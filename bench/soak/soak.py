@@ -12,7 +12,8 @@ Passes when, in the one run:
   - the session plays to its end (a failing step names its round);
   - the resident size after the last round is at most --growth (1.10) times the one after
     round --baseline (20), when there are more rounds than that;
-  - no more web-content processes are alive after the last round than after the first.
+  - no more web-content processes are alive after the last round (and a moment's idling)
+    than before the first.
 Prints the figures of every tenth round and one line PASS or FAIL (exit 0 or 1).
 
 Usage: soak.py --host build/ardeno-host --bundle build/Ardeno.bundle [--rounds 100]
@@ -34,6 +35,7 @@ PROJECT = os.path.join(SOURCE, "examples", "house", "project.json")
 PROBE = os.path.join(SOURCE, "tests", "pages", "probe.html")
 
 FILL = "Soak fill"
+SETTLE_MS = 2000
 
 MEMORY = re.compile(r"^Memory: resident (-?\d+) kB, peak (-?\d+) kB, web processes (\d+)$", re.M)
 
@@ -130,18 +132,24 @@ def main():
     ap.add_argument("--tile", default="Object1", help="the tile object the accessory page opens on (its file id)")
     ap.add_argument("--timeout", type=float, default=3600)
     ap.add_argument("--show-output", action="store_true", help="print what the host printed")
+    ap.add_argument("--leave-out", default="", help="parts of the round to leave out, to find what grows: accessory, probe")
     args = ap.parse_args()
 
     host = os.path.abspath(args.host)
     bundle = os.path.abspath(args.bundle)
-    accessory = [json.loads(json.dumps(s).replace("{tile}", args.tile)) for s in ACCESSORY]
-    probe = probe_steps(host_step_names(host, bundle))
+    left_out = set(filter(None, args.leave_out.split(",")))
+    accessory = [] if "accessory" in left_out else [json.loads(json.dumps(s).replace("{tile}", args.tile)) for s in ACCESSORY]
+    probe = [] if "probe" in left_out else probe_steps(host_step_names(host, bundle))
     # Back to the house as it was: the tiling undone, and the fill change with it.
     undo = [{"do": "undo", "times": TILING_UNDO_STEPS + (1 if probe else 0)}, {"do": "print", "what": "memory"}]
     round_steps = TILE + accessory + probe + undo
+    # After the last round the host idles a moment: a closed page's web process ends
+    # asynchronously, and the last one may still be on its way out.
     session = {"format": "ardeno-session", "steps": [
         {"do": "print", "what": "memory"},
         {"do": "repeat", "times": args.rounds, "steps": round_steps},
+        {"do": "wait", "ms": SETTLE_MS},
+        {"do": "print", "what": "memory"},
     ]}
 
     with tempfile.TemporaryDirectory() as tmp:
@@ -161,7 +169,9 @@ def main():
     if args.show_output:
         print(proc.stdout + proc.stderr)
     figures = [(int(r), int(p), int(w)) for r, p, w in MEMORY.findall(proc.stdout)]
-    parts = "tile page, confirm, accessory page" + (", probe page with a fill change" if probe else "") + ", undo"
+    settled = figures.pop() if len(figures) == args.rounds + 2 else None
+    parts = "tile page, confirm" + (", accessory page" if accessory else "") + \
+        (", probe page with a fill change" if probe else "") + ", undo"
     print("soak: %d rounds (%s) in %.1f s" % (args.rounds, parts, seconds))
     for n, (resident, peak, web) in enumerate(figures):
         if n in (0, 1, args.baseline) or n % 10 == 0 or n == len(figures) - 1:
@@ -170,7 +180,9 @@ def main():
     problems = []
     if proc.returncode != 0:
         problems.append("the host ended with %d:\n%s" % (proc.returncode, (proc.stdout + proc.stderr)[-3000:]))
-    if len(figures) != args.rounds + 1:
+    if settled is not None:
+        print("  settled: resident %d kB, peak %d kB, web processes %d" % settled)
+    if settled is None or len(figures) != args.rounds + 1:
         problems.append("%d memory lines for %d rounds" % (len(figures) - 1, args.rounds))
     elif args.rounds >= 1:
         last = figures[-1]
@@ -182,8 +194,8 @@ def main():
             if last[0] > args.growth * base:
                 problems.append("resident %d kB after round %d, above %.2f x %d kB after round %d" %
                                 (last[0], args.rounds, args.growth, base, args.baseline))
-        if last[2] > figures[1][2]:
-            problems.append("%d web processes alive after round %d, %d after round 1" % (last[2], args.rounds, figures[1][2]))
+        if settled[2] > figures[0][2]:
+            problems.append("%d web processes alive after the last round, %d before the first" % (settled[2], figures[0][2]))
     for p in problems:
         print("soak: " + p)
     print("soak: " + ("FAIL" if problems else "PASS"))
