@@ -71,8 +71,8 @@ for target in "${TARGETS[@]}"; do
         fuzz_update_answer) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
         fuzz_attribute_icon_sizes) runs=$(( runs < 1000000 ? 1000000 : runs )); secs=$(( secs < 240 ? 240 : secs )) ;;
         # Every input starts the add-on on a fresh project and is checked for leaks: about
-        # 200 a second, so the runs asked for need more than the usual time.
-        fuzz_session_player) secs=$(( secs < 150 ? 150 : secs )) ;;
+        # 150 to 300 a second, replaying its corpus first: the runs asked for need more time.
+        fuzz_session_player) secs=$(( secs < 180 ? 180 : secs )) ;;
     esac
     echo "== $target: $runs executions or ${secs} s"
     # Runs in a scratch folder: nothing a mutated input names is read or written in the tree.

@@ -27,7 +27,7 @@ if [ "${ARDENO_SKIP_SANITIZERS:-0}" != "1" ]; then
         UBSAN_OPTIONS=suppressions=$PWD/tests/support/ubsan.supp \
         ./tools/with-display.sh python3 bench/soak/soak.py --host build-asan/ardeno-host --bundle build-asan/Ardeno.bundle --rounds 20
     if [ "${ARDENO_SKIP_FUZZ:-0}" != "1" ]; then
-        # 20,000 executions or 45 s each (the session player up to 150 s); the Base64 and
+        # 20,000 executions or 45 s each (the session player up to 180 s); the Base64 and
         # page-text targets a million.
         FUZZ_BUILD_DIR=build-asan ./tools/fuzz.sh 20000 45
     fi
