@@ -37,7 +37,7 @@ PROBE = os.path.join(SOURCE, "tests", "pages", "probe.html")
 FILL = "Soak fill"
 SETTLE_MS = 2000
 
-MEMORY = re.compile(r"^Memory: resident (-?\d+) kB, peak (-?\d+) kB, web processes (\d+)$", re.M)
+MEMORY = re.compile(r"^Memory: resident (-?\d+) kB, peak (-?\d+) kB, web processes (\d+), heap in use (-?\d+) kB$", re.M)
 
 # The tile page as the house example fills it in, then confirmed in the review palette.
 TILE = [
@@ -168,20 +168,20 @@ def main():
 
     if args.show_output:
         print(proc.stdout + proc.stderr)
-    figures = [(int(r), int(p), int(w)) for r, p, w in MEMORY.findall(proc.stdout)]
+    figures = [(int(r), int(p), int(w), int(h)) for r, p, w, h in MEMORY.findall(proc.stdout)]
     settled = figures.pop() if len(figures) == args.rounds + 2 else None
     parts = "tile page, confirm" + (", accessory page" if accessory else "") + \
         (", probe page with a fill change" if probe else "") + ", undo"
     print("soak: %d rounds (%s) in %.1f s" % (args.rounds, parts, seconds))
-    for n, (resident, peak, web) in enumerate(figures):
+    for n, (resident, peak, web, heap) in enumerate(figures):
         if n in (0, 1, args.baseline) or n % 10 == 0 or n == len(figures) - 1:
-            print("  %s: resident %d kB, peak %d kB, web processes %d" % ("start" if n == 0 else "round %d" % n,
-                                                                        resident, peak, web))
+            print("  %s: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" %
+                  ("start" if n == 0 else "round %d" % n, resident, peak, web, heap))
     problems = []
     if proc.returncode != 0:
         problems.append("the host ended with %d:\n%s" % (proc.returncode, (proc.stdout + proc.stderr)[-3000:]))
     if settled is not None:
-        print("  settled: resident %d kB, peak %d kB, web processes %d" % settled)
+        print("  settled: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" % settled)
     if settled is None or len(figures) != args.rounds + 1:
         problems.append("%d memory lines for %d rounds" % (len(figures) - 1, args.rounds))
     elif args.rounds >= 1:

@@ -1,6 +1,7 @@
 #include "session/ProcessMemory.hpp"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -90,6 +91,9 @@ ProcessMemory ReadProcessMemory ()
     memory.residentKb = StatusKb (text.str (), "VmRSS");
     memory.peakKb = StatusKb (text.str (), "VmHWM");
     memory.webProcesses = CountWebProcesses ();
+    const struct mallinfo2 heap = mallinfo2 ();
+    if (heap.arena != 0 || heap.hblkhd != 0)
+        memory.heapInUseKb = static_cast<long> ((heap.uordblks + heap.hblkhd) / 1024);
     return memory;
 }
 
@@ -97,7 +101,7 @@ void PrintMemory (std::ostream& out)
 {
     const ProcessMemory memory = ReadProcessMemory ();
     out << "Memory: resident " << memory.residentKb << " kB, peak " << memory.peakKb << " kB, web processes "
-        << memory.webProcesses << "\n";
+        << memory.webProcesses << ", heap in use " << memory.heapInUseKb << " kB\n";
 }
 
 } // namespace host

@@ -74,11 +74,15 @@ TEST (ProcessMemory, ReadsTheResidentSizesOfThisProcess)
     const host::ProcessMemory after = host::ReadProcessMemory ();
     EXPECT_GE (after.residentKb, before.residentKb + 60000) << static_cast<int> (block[block.size () / 2]);
     EXPECT_GE (after.peakKb, after.residentKb);
+    // The C library's count, unless a sanitizer's allocator stands in for it.
+    if (before.heapInUseKb >= 0) {
+        EXPECT_GE (after.heapInUseKb, before.heapInUseKb + 60000);
+    }
 
     std::ostringstream out;
     host::PrintMemory (out);
     EXPECT_EQ (out.str ().rfind ("Memory: resident ", 0), 0u) << out.str ();
-    EXPECT_NE (out.str ().find (" kB, web processes 0\n"), std::string::npos) << out.str ();
+    EXPECT_NE (out.str ().find (" kB, web processes 0, heap in use "), std::string::npos) << out.str ();
 }
 
 TEST (ProcessMemory, CountsLiveWebProcessesBelowThisOne)
