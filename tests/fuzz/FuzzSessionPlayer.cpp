@@ -1,13 +1,19 @@
-// Session files: steps played by the real add-on on a small fixed project. Steps that
-// write files are skipped, so that a mutated path can never overwrite anything. Checked
-// beyond crashes: a step that fails leaves the project, the selection and the undo
-// history as they were, and nothing printed holds a non-finite number.
+// Session files: steps played by the real add-on on a small fixed project, reset for
+// every input; the add-on is linked in and its resources read once. No display: pages
+// open without a window. Files are read and written only in a scratch folder of the
+// run's own, emptied after every input: a session naming a file, folder or page by a
+// path or address (anything with a "/" or ":", or "." or "..") is skipped, so a mutated
+// path can never reach anything else; so is one that waits or repeats for long. Checked beyond crashes: a step that fails leaves the project, the
+// selection and the undo history as they were, and nothing printed holds a non-finite
+// number.
 #include <cstdint>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "FuzzHost.hpp"
 #include "addon/AddOn.hpp"
@@ -32,22 +38,56 @@ namespace {
 // The example house: a hip roof, a lean-to annex against the house wall.
 std::string fixedProject;
 
-// True when the session asks for a step that writes a file.
-bool WritesFiles (const rapidjson::Value& v)
+// Where the session's files go.
+std::filesystem::path scratch;
+
+// Fields that name a file or folder the step reads or writes (a page by its file or address).
+bool NamesFile (const std::string& field)
 {
-    if (v.IsString ())
-        return std::string (v.GetString (), v.GetStringLength ()) == "save";
+    return field == "file" || field == "iconFolder" || field == "page";
+}
+
+// True when the session names a file outside the scratch folder, or asks for more
+// rounds than a run should take (each input has seconds, not minutes).
+bool Unsafe (const rapidjson::Value& v)
+{
     if (v.IsArray ()) {
         for (const auto& item : v.GetArray ())
-            if (WritesFiles (item))
+            if (Unsafe (item))
                 return true;
     } else if (v.IsObject ()) {
-        for (const auto& member : v.GetObject ())
-            if (WritesFiles (member.value))
+        for (const auto& member : v.GetObject ()) {
+            const std::string name (member.name.GetString (), member.name.GetStringLength ());
+            if (NamesFile (name)) {
+                if (!member.value.IsString ())
+                    continue;
+                const std::string path (member.value.GetString (), member.value.GetStringLength ());
+                if (path.find_first_of ("/:") != std::string::npos || path == "." || path == "..")
+                    return true;
+            }
+            if (name == "times" && (!member.value.IsNumber () || member.value.GetDouble () > 16))
                 return true;
+            if (name == "ms" && (!member.value.IsNumber () || member.value.GetDouble () > 50))
+                return true;
+            if (Unsafe (member.value))
+                return true;
+        }
     }
     return false;
 }
+
+// The session works in the scratch folder; libFuzzer's own paths stay as given.
+struct InScratch {
+    std::filesystem::path before = std::filesystem::current_path ();
+    InScratch () { std::filesystem::current_path (scratch); }
+    ~InScratch ()
+    {
+        std::filesystem::current_path (before);
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator (scratch, ignored))
+            std::filesystem::remove_all (entry.path (), ignored);
+    }
+};
 
 // What a failed step must leave as it was.
 struct Snapshot {
@@ -123,7 +163,9 @@ void PlayStepByStep (const rapidjson::Value& steps, std::ostringstream& out)
         std::string error;
         if (host::PlaySessionText (buffer.GetString (), "fuzz-session.json", out, error))
             continue;
-        if (error.find ("closed before the click") == std::string::npos && error.find ("refused the change") == std::string::npos)
+        // A repeat's earlier rounds stay done, as earlier steps of a session do.
+        const bool repeat = steps[i].IsObject () && steps[i].HasMember ("do") && steps[i]["do"] == "repeat";
+        if (!repeat && error.find ("closed before the click") == std::string::npos && error.find ("refused the change") == std::string::npos)
             Check (Snapshot::Now () == before, "a failed step changed the project, the selection or the undo history", error);
         return;
     }
@@ -133,6 +175,15 @@ void PlayStepByStep (const rapidjson::Value& steps, std::ostringstream& out)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
+    // The update and usage services answer on a loopback port nothing listens on: no run
+    // reaches the network, and none waits for it.
+    setenv ("ARDENO_UPDATE_HOST", "127.0.0.1:1", 1);
+    setenv ("ARDENO_ANALYTICS_HOST", "127.0.0.1:1", 1);
+    setenv ("no_proxy", "*", 1);
+    // No display: pages open without a window, and nothing reaches an X server.
+    unsetenv ("DISPLAY");
+    unsetenv ("WAYLAND_DISPLAY");
+    setenv ("ARDENO_PAGES_HEADLESS", "1", 1);
     SetImportedFuncAddrs (&host::GetFunctionTable ());
     std::string error;
     if (!host::ReadInputFile (ARDENO_FIXED_PROJECT, fixedProject, error)) {
@@ -143,6 +194,13 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         std::fprintf (stderr, "cannot read the bundle's resources: %s\n", error.c_str ());
         std::abort ();
     }
+    std::string folder = (std::filesystem::temp_directory_path () / "ardeno-fuzz-session-XXXXXX").string ();
+    if (mkdtemp (folder.data ()) == nullptr) {
+        std::perror ("cannot make a scratch folder");
+        std::abort ();
+    }
+    scratch = folder;
+    std::atexit ([] { std::error_code ignored; std::filesystem::remove_all (scratch, ignored); });
     return 0;
 }
 
@@ -151,9 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const std::string text (reinterpret_cast<const char*> (data), size);
     rapidjson::Document doc;
     std::string error;
-    if (!host::ParseJsonText (text, "", host::JsonSyntax::HandWritten, doc, error) || WritesFiles (doc))
+    if (!host::ParseJsonText (text, "", host::JsonSyntax::HandWritten, doc, error) || Unsafe (doc))
         return 0;
 
+    InScratch inScratch;
     StartFuzzHost (fixedProject, ARDENO_FIXED_PROJECT);
     std::ostringstream out;
     if (PlainSteps (doc))

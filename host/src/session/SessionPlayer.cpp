@@ -52,12 +52,18 @@ const ProjectElement& SessionStep::Element (const char* field)
 
 namespace {
 
+// The step that plays a list of steps a number of times; the player unrolls it.
+constexpr const char* RepeatStep = "repeat";
+// Bounds of a repeat: rounds, and steps played by one repeat in all.
+constexpr Int32 MaxRounds = 100000;
+constexpr size_t MaxRepeatedSteps = 1000000;
+
 std::string StepNames ()
 {
     std::string names;
     for (const SessionStepEntry& entry : SessionSteps ())
         names += (names.empty () ? "" : ", ") + std::string (entry.name);
-    return names;
+    return names + ", " + RepeatStep;
 }
 
 std::string RecordOf (const JsonValue& raw, size_t number)
@@ -66,6 +72,52 @@ std::string RecordOf (const JsonValue& raw, size_t number)
     if (raw.IsObject () && raw.HasMember ("do") && raw["do"].IsString ())
         record += std::string (" (") + raw["do"].GetString () + ")";
     return record;
+}
+
+bool IsRepeat (const JsonValue& raw)
+{
+    return raw.IsObject () && raw.HasMember ("do") && raw["do"].IsString () && raw["do"].GetString () == std::string (RepeatStep);
+}
+
+// A step as it is played: a step of the file, or a step of a repeat's list in one round.
+struct PlannedStep {
+    const JsonValue* raw;
+    rapidjson::SizeType number;         // its place in the file (from 1), or its repeat's
+    const JsonValue* repeat = nullptr;  // the repeat it is played for
+    Int32 round = 0;                    // from 1
+    rapidjson::SizeType inner = 0;      // its place in the repeat's list (from 1)
+};
+
+// "step 3 (menu)", or "step 2 (repeat): round 7: step 3 (menu)".
+std::string RecordOf (const PlannedStep& step)
+{
+    if (step.repeat == nullptr)
+        return RecordOf (*step.raw, step.number);
+    return RecordOf (*step.repeat, step.number) + ": round " + std::to_string (step.round) + ": " +
+           RecordOf (*step.raw, step.inner);
+}
+
+// The rounds of a repeat step, read and checked before any of them is played.
+std::vector<PlannedStep> RoundsOf (const PlannedStep& at, const std::string& file)
+{
+    Fields fields (*at.raw, file, RecordOf (at));
+    fields.String ("do");
+    const Int32 times = fields.Integer ("times", 0, MaxRounds);
+    const JsonValue& inner = fields.ArrayOf ("steps");
+    fields.Done ();
+    if (inner.Empty ())
+        fields.Fail ("steps", "expected at least one step");
+    for (rapidjson::SizeType k = 0; k < inner.Size (); ++k)
+        if (IsRepeat (inner[k]))
+            fields.Fail ("steps[" + std::to_string (k) + "]", "a repeat cannot hold another repeat");
+    if (static_cast<size_t> (times) * inner.Size () > MaxRepeatedSteps)
+        fields.Fail ("times", "plays more than " + std::to_string (MaxRepeatedSteps) + " steps");
+    std::vector<PlannedStep> rounds;
+    rounds.reserve (static_cast<size_t> (times) * inner.Size ());
+    for (Int32 round = 1; round <= times; ++round)
+        for (rapidjson::SizeType k = 0; k < inner.Size (); ++k)
+            rounds.push_back ({&inner[k], at.number, at.raw, round, k + 1});
+    return rounds;
 }
 
 const SessionStepEntry* EntryOf (const JsonValue& raw)
@@ -80,9 +132,8 @@ const SessionStepEntry* EntryOf (const JsonValue& raw)
 
 // nested: the step runs inside another (in a page's modal loop, inside the menu command
 // that opened the page); the fault of a dialog answer belongs to the outer step.
-void PlayStep (const JsonValue& raw, size_t number, const std::string& file, std::ostream& out, bool nested)
+void PlayStep (const JsonValue& raw, const std::string& record, const std::string& file, std::ostream& out, bool nested)
 {
-    const std::string record = RecordOf (raw, number);
     Fields fields (raw, file, record);
     std::string name = fields.String ("do");
     for (const SessionStepEntry& entry : SessionSteps ()) {
@@ -126,8 +177,11 @@ constexpr double StepIdleSeconds = 2.0;
 class SessionRun : public ModalLoopListener {
 public:
     SessionRun (const JsonValue& steps, const std::string& file, std::ostream& out)
-        : steps (steps), file (file), out (out)
+        : file (file), out (out)
     {
+        plan.reserve (steps.Size ());
+        for (rapidjson::SizeType i = 0; i < steps.Size (); ++i)
+            plan.push_back ({&steps[i], i + 1});
         Panels ().SetModalLoopListener (this);
         AttributeEvents ().SetOutput (&out);
     }
@@ -141,12 +195,15 @@ public:
 
     void Play ()
     {
-        while (next < steps.Size ()) {
-            const rapidjson::SizeType i = next++;
+        while (true) {
+            UnrollRepeats ();
+            if (next >= plan.size ())
+                break;
+            const size_t i = next++;
             // A step played inside a page's loop failed: the page is closed, the session
             // ends with that first failure (before any of the menu step's own).
             try {
-                PlayStep (steps[i], i + 1, file, out, false);
+                PlayStep (*plan[i].raw, RecordOf (plan[i]), file, out, false);
             } catch (const LoadError&) {
                 if (!failure.empty ())
                     throw LoadError {failure};
@@ -213,9 +270,8 @@ private:
         auto* loop = static_cast<Loop*> (data);
         loop->waiting = 0;
         SessionRun* run = loop->run;
-        const rapidjson::SizeType i = run->next;
         const Panel* panel = Panels ().Find (loop->id);
-        run->Fail (*loop, run->file + ": " + RecordOf (run->steps[i], i + 1) + ": the page " +
+        run->Fail (*loop, run->file + ": " + RecordOf (run->plan[run->next]) + ": the page " +
                               std::to_string (panel != nullptr ? panel->resId : 0) + " is still open after " +
                               std::to_string (PageCloseWaitMs / 1000) + " s, and the step cannot be taken while it is open");
         return G_SOURCE_REMOVE;
@@ -246,28 +302,35 @@ private:
         }
         while (failure.empty () && Panels ().LoopRunning (loop.id)) {
             const int resId = Panels ().Find (loop.id)->resId;
-            if (next >= steps.Size ()) {
+            try {
+                UnrollRepeats ();
+            } catch (const LoadError& e) {
+                Fail (loop, e.message);
+                return;
+            }
+            if (next >= plan.size ()) {
                 Fail (loop, file + ": the session ended with the page " + std::to_string (resId) +
                                 " open; it was closed by its close box");
                 return;
             }
-            const SessionStepEntry* entry = EntryOf (steps[next]);
+            const SessionStepEntry* entry = EntryOf (*plan[next].raw);
             if (entry != nullptr && !entry->atModalPage) {
                 // A person waits for the page to close; the step then follows the menu command.
                 loop.waiting = g_timeout_add (PageCloseWaitMs, WaitedTooLong, &loop);
                 return;
             }
-            const rapidjson::SizeType i = next++;
+            const size_t i = next++;
+            const std::string record = RecordOf (plan[i]);
             try {
-                PlayStep (steps[i], i + 1, file, out, true);
+                PlayStep (*plan[i].raw, record, file, out, true);
                 GS::MessageLoopExecutor::RunPending ();
                 RunMainLoopUntilIdle (StepIdleSeconds);
             } catch (const LoadError& e) {
                 Fail (loop, e.message);
             } catch (const std::exception& e) {
-                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": " + e.what ());
+                Fail (loop, file + ": " + record + ": " + e.what ());
             } catch (...) {
-                Fail (loop, file + ": " + RecordOf (steps[i], i + 1) + ": the step failed on an unexpected error");
+                Fail (loop, file + ": " + record + ": the step failed on an unexpected error");
             }
         }
     }
@@ -284,10 +347,20 @@ private:
             loop.ending = g_timeout_add (RefusedCloseMs, EndRefusingPage, &loop);
     }
 
-    const JsonValue& steps;
+    // A repeat next in line is replaced by its rounds (a bad one fails here, before any round).
+    void UnrollRepeats ()
+    {
+        while (next < plan.size () && IsRepeat (*plan[next].raw)) {
+            std::vector<PlannedStep> rounds = RoundsOf (plan[next], file);
+            plan.erase (plan.begin () + static_cast<std::ptrdiff_t> (next));
+            plan.insert (plan.begin () + static_cast<std::ptrdiff_t> (next), rounds.begin (), rounds.end ());
+        }
+    }
+
     const std::string& file;
     std::ostream& out;
-    rapidjson::SizeType next = 0;
+    std::vector<PlannedStep> plan;
+    size_t next = 0;
     std::list<Loop> loops;
     std::string failure;
 };

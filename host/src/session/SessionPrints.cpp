@@ -17,6 +17,7 @@
 #include "session/DesktopSteps.hpp"
 #include "session/InputSteps.hpp"
 #include "session/PageSteps.hpp"
+#include "session/ProcessMemory.hpp"
 
 namespace host {
 
@@ -210,6 +211,7 @@ const std::vector<SessionPrintEntry>& SessionPrints ()
         {"processWindow", PrintProcessWindow},
         {"pages", PrintPages},
         {"keys", PrintKeys},
+        {"memory", PrintMemory},
     };
     return prints;
 }

@@ -176,6 +176,14 @@ SessionAction AnswerDialog (SessionStep& step)
     DialogAnswer answer;
     answer.dialogId = step.fields.Integer ("dialog", 0, 0, 32767);
     answer.click = step.fields.Integer ("click", 1, 1, 32767);
+    // Each list once: the items are read from the first, and a second one would type items never read.
+    for (const char* name : {"values", "texts"}) {
+        int count = 0;
+        for (auto field = step.raw.MemberBegin (); field != step.raw.MemberEnd (); ++field)
+            count += field->name.GetString () == std::string (name) ? 1 : 0;
+        if (count > 1)
+            step.fields.Fail (name, "given more than once");
+    }
     const std::map<int, double> values = ItemValues<double> (step, "values", false);
     const std::map<int, std::string> texts = ItemValues<std::string> (step, "texts", true);
     // Typed in the order written: "values" and "texts" as they come in the step, and

@@ -43,6 +43,10 @@ TEST_F (HostDb, RefusedStepsNameTheFileTheStepAndTheReason)
         {R"([{"do": "undo"}])", "s.json: step 1 (undo): there is nothing to undo"},
         {R"([{"do": "placeSkylight", "roof": "R1", "id": "W1", "position": [1, 1]}])", "s.json: step 1 (placeSkylight): field 'id': the id 'W1' is taken"},
         {R"([{"go": "menu"}])", "s.json: step 1: field 'do': missing"},
+        {R"([{"do": "answerDialog", "values": {"4": 5}, "values": {"3": 0}}])",
+         "s.json: step 1 (answerDialog): field 'values': given more than once"},
+        {R"([{"do": "answerDialog", "texts": {"4": "a"}, "values": {"3": 0}, "texts": {"5": "b"}}])",
+         "s.json: step 1 (answerDialog): field 'texts': given more than once"},
     };
     for (const Case& c : cases) {
         SetUp ();
