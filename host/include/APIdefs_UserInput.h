@@ -142,10 +142,10 @@ public:
     virtual void Dispatch (const API_HandlerEvent& event) = 0;
 };
 
-// Attributes created, modified or deleted (deletions are told once the attributes are gone).
-class API_IAttributeEventHandler : public API_IEventHandler {
+// A handler told which items were created, modified or deleted (deletions once the items
+// are gone).
+class API_IChangeEventHandler : public API_IEventHandler {
 public:
-    GS::UniString GetName () const override { return "AttributeEventHandler"; }
     void Dispatch (const API_HandlerEvent& event) override
     {
         switch (event.kind) {
@@ -159,19 +159,14 @@ public:
     virtual void OnDeleted (const GS::HashSet<API_Guid>& guids) = 0;
 };
 
+// Attributes created, modified or deleted.
+class API_IAttributeEventHandler : public API_IChangeEventHandler {
+public:
+    GS::UniString GetName () const override { return "AttributeEventHandler"; }
+};
+
 // Attribute folders created, modified (renamed, moved, their content changed) or deleted.
-class API_IAttributeFolderEventHandler : public API_IEventHandler {
+class API_IAttributeFolderEventHandler : public API_IChangeEventHandler {
 public:
     GS::UniString GetName () const override { return "AttributeFolderEventHandler"; }
-    void Dispatch (const API_HandlerEvent& event) override
-    {
-        switch (event.kind) {
-            case API_HandlerEventKind::Created:  OnCreated (event.guids); break;
-            case API_HandlerEventKind::Modified: OnModified (event.guids); break;
-            case API_HandlerEventKind::Deleted:  OnDeleted (event.guids); break;
-        }
-    }
-    virtual void OnCreated (const GS::HashSet<API_Guid>& guids) = 0;
-    virtual void OnModified (const GS::HashSet<API_Guid>& guids) = 0;
-    virtual void OnDeleted (const GS::HashSet<API_Guid>& guids) = 0;
 };

@@ -276,29 +276,40 @@ std::vector<std::string> Names (SessionStep& step, const char* field)
     return names;
 }
 
+// The pointer moved onto the step's point: the palette's or the drawing's.
+struct PointerMove {
+    Target target;
+    Int32 resId;
+    Display* display;
+
+    explicit PointerMove (SessionStep& step)
+        : target (ReadTarget (step)), resId (target.drawing ? 0 : step.fields.Integer ("palette", 1, 32767)),
+          display (XDisplay (step))
+    {
+    }
+
+    void Run (SessionStep& step) const
+    {
+        int x = 0, y = 0;
+        ScreenPoint (step, target, resId, x, y);
+        MovePointer (display, x, y);
+    }
+};
+
 } // namespace
 
 SessionAction MovePointerStep (SessionStep& step)
 {
-    const Target target = ReadTarget (step);
-    const Int32 resId = target.drawing ? 0 : step.fields.Integer ("palette", 1, 32767);
-    Display* display = XDisplay (step);
-    return [&step, target, resId, display] () {
-        int x = 0, y = 0;
-        ScreenPoint (step, target, resId, x, y);
-        MovePointer (display, x, y);
-    };
+    const PointerMove move (step);
+    return [&step, move] () { move.Run (step); };
 }
 
 SessionAction ClickStep (SessionStep& step)
 {
-    const Target target = ReadTarget (step);
-    const Int32 resId = target.drawing ? 0 : step.fields.Integer ("palette", 1, 32767);
-    Display* display = XDisplay (step);
-    return [&step, target, resId, display] () {
-        int x = 0, y = 0;
-        ScreenPoint (step, target, resId, x, y);
-        MovePointer (display, x, y);
+    const PointerMove move (step);
+    Display* display = move.display;
+    return [&step, move, display] () {
+        move.Run (step);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
