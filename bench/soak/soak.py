@@ -200,7 +200,8 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         project = house_project(tmp, bool(probe))
-        control_steps = [] if args.no_control else control_round(pages, host_steps, tmp)
+        # The control run only serves the growth check, which needs rounds after the baseline.
+        control_steps = [] if args.no_control or args.rounds <= args.baseline else control_round(pages, host_steps, tmp)
         try:
             # After the last round the host idles a moment: a closed page's web process ends
             # asynchronously, and the last one may still be on its way out.
