@@ -8,10 +8,18 @@ changes a fill it watches, closes it, and undoes the tiling (the parts the host 
 yet are left out; see ROUND). After every round the host prints its memory
 (`print memory`, docs/session-format.md).
 
-Passes when, in the one run:
+WebKitGTK keeps about 19 kB of every web view that was made and destroyed (2.50 on Debian 12,
+also in a program that only makes and drops views), and a round makes one per page it opens.
+So a control run follows: the same number of rounds in which the add-on only shows a blank
+page in its palette and closes it, once for every page of a round, and prints what the host
+grew by there. The work run's growth after round --baseline less the control run's is what
+the round itself adds (--no-control judges the work run's own growth).
+
+Passes when, in the work run:
   - the session plays to its end (a failing step names its round);
-  - the resident size after the last round is at most --growth (1.10) times the one after
-    round --baseline (20), when there are more rounds than that;
+  - the resident size after the last round, less what the control run grew by after the
+    same round, is at most --growth (1.10) times the one after round --baseline (20), when
+    there are more rounds than that;
   - no more web-content processes are alive after the last round (and a moment's idling)
     than before the first.
 Prints the figures of every tenth round and one line PASS or FAIL (exit 0 or 1).
@@ -88,6 +96,37 @@ def probe_steps(host_steps):
     ]
 
 
+def control_round(pages, host_steps, folder):
+    """A blank page shown in the palette and closed, once for every page of a work round."""
+    if pages == 0 or not {"showPalettePage", "closePalettePage"} <= host_steps:
+        return []
+    blank = os.path.join(folder, "blank.html")
+    with open(blank, "w") as f:
+        f.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Blank</title></head><body></body></html>\n")
+    page = pathlib.Path(blank).as_uri()
+    return [{"do": "showPalettePage", "page": page, "type": 1}, {"do": "closePalettePage"}] * pages
+
+
+def play(host, bundle, project, rounds, round_steps, folder, name, timeout):
+    """One host run of the rounds; the memory figures after each round, the settled ones, the run."""
+    session = {"format": "ardeno-session", "steps": [
+        {"do": "print", "what": "memory"},
+        {"do": "repeat", "times": rounds, "steps": round_steps + [{"do": "print", "what": "memory"}]},
+        {"do": "wait", "ms": SETTLE_MS},
+        {"do": "print", "what": "memory"},
+    ]}
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        json.dump(session, f, indent=1)
+    started = time.monotonic()
+    proc = subprocess.run([host, project, "--bundle", bundle, "--session", path], capture_output=True,
+                          text=True, errors="replace", cwd=folder, timeout=timeout, env=host_env())
+    seconds = time.monotonic() - started
+    figures = [(int(r), int(p), int(w), int(h)) for r, p, w, h in MEMORY.findall(proc.stdout)]
+    settled = figures.pop() if len(figures) == rounds + 2 else None
+    return figures, settled, proc, seconds
+
+
 def host_env():
     """No run reaches beyond loopback; GTK's accessibility bridge stays off."""
     env = dict(os.environ)
@@ -122,6 +161,15 @@ def host_step_names(host, bundle):
         return set(found.group(1).split(", ")) if found else set()
 
 
+def show(label, figures, baseline, settled):
+    for n, (resident, peak, web, heap) in enumerate(figures):
+        if n in (0, 1, baseline) or n % 10 == 0 or n == len(figures) - 1:
+            print("  %s%s: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" %
+                  (label, "start" if n == 0 else "round %d" % n, resident, peak, web, heap))
+    if settled is not None:
+        print("  %ssettled: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" % ((label,) + settled))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--host", required=True)
@@ -133,55 +181,56 @@ def main():
     ap.add_argument("--timeout", type=float, default=3600)
     ap.add_argument("--show-output", action="store_true", help="print what the host printed")
     ap.add_argument("--leave-out", default="", help="parts of the round to leave out, to find what grows: accessory, probe")
+    ap.add_argument("--no-control", action="store_true", help="no control run: judge the work run's own growth")
     args = ap.parse_args()
 
     host = os.path.abspath(args.host)
     bundle = os.path.abspath(args.bundle)
     left_out = set(filter(None, args.leave_out.split(",")))
+    host_steps = host_step_names(host, bundle)
     accessory = [] if "accessory" in left_out else [json.loads(json.dumps(s).replace("{tile}", args.tile)) for s in ACCESSORY]
-    probe = [] if "probe" in left_out else probe_steps(host_step_names(host, bundle))
+    probe = [] if "probe" in left_out else probe_steps(host_steps)
     # Back to the house as it was: the tiling undone, and the fill change with it.
-    undo = [{"do": "undo", "times": TILING_UNDO_STEPS + (1 if probe else 0)}, {"do": "print", "what": "memory"}]
+    undo = [{"do": "undo", "times": TILING_UNDO_STEPS + (1 if probe else 0)}]
     round_steps = TILE + accessory + probe + undo
-    # After the last round the host idles a moment: a closed page's web process ends
-    # asynchronously, and the last one may still be on its way out.
-    session = {"format": "ardeno-session", "steps": [
-        {"do": "print", "what": "memory"},
-        {"do": "repeat", "times": args.rounds, "steps": round_steps},
-        {"do": "wait", "ms": SETTLE_MS},
-        {"do": "print", "what": "memory"},
-    ]}
+    # The pages a round opens, each in a web view of its own.
+    pages = 1 + (1 if accessory else 0) + (1 if probe else 0)
+    parts = "tile page, confirm" + (", accessory page" if accessory else "") + \
+        (", probe page with a fill change" if probe else "") + ", undo"
 
     with tempfile.TemporaryDirectory() as tmp:
         project = house_project(tmp, bool(probe))
-        path = os.path.join(tmp, "soak-session.json")
-        with open(path, "w") as f:
-            json.dump(session, f, indent=1)
-        started = time.monotonic()
+        # The control run only serves the growth check, which needs rounds after the baseline.
+        control_steps = [] if args.no_control or args.rounds <= args.baseline else control_round(pages, host_steps, tmp)
         try:
-            proc = subprocess.run([host, project, "--bundle", bundle, "--session", path], capture_output=True,
-                                  text=True, errors="replace", cwd=tmp, timeout=args.timeout, env=host_env())
+            # After the last round the host idles a moment: a closed page's web process ends
+            # asynchronously, and the last one may still be on its way out.
+            figures, settled, proc, seconds = play(host, bundle, project, args.rounds, round_steps, tmp,
+                                                   "soak-session.json", args.timeout)
+            control = play(host, bundle, project, args.rounds, control_steps, tmp, "control-session.json",
+                           args.timeout) if control_steps else None
         except subprocess.TimeoutExpired:
             print("soak: FAIL: no end within %d s" % args.timeout)
             return 1
-        seconds = time.monotonic() - started
 
     if args.show_output:
         print(proc.stdout + proc.stderr)
-    figures = [(int(r), int(p), int(w), int(h)) for r, p, w, h in MEMORY.findall(proc.stdout)]
-    settled = figures.pop() if len(figures) == args.rounds + 2 else None
-    parts = "tile page, confirm" + (", accessory page" if accessory else "") + \
-        (", probe page with a fill change" if probe else "") + ", undo"
     print("soak: %d rounds (%s) in %.1f s" % (args.rounds, parts, seconds))
-    for n, (resident, peak, web, heap) in enumerate(figures):
-        if n in (0, 1, args.baseline) or n % 10 == 0 or n == len(figures) - 1:
-            print("  %s: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" %
-                  ("start" if n == 0 else "round %d" % n, resident, peak, web, heap))
+    show("", figures, args.baseline, settled)
     problems = []
     if proc.returncode != 0:
         problems.append("the host ended with %d:\n%s" % (proc.returncode, (proc.stdout + proc.stderr)[-3000:]))
-    if settled is not None:
-        print("  settled: resident %d kB, peak %d kB, web processes %d, heap in use %d kB" % settled)
+    # What the web views' library keeps of the views a round made and dropped.
+    library = (0, 0)
+    if control is not None:
+        c_figures, c_settled, c_proc, c_seconds = control
+        print("soak: control: %d rounds of %d blank page%s shown and closed in %.1f s" %
+              (args.rounds, pages, "" if pages == 1 else "s", c_seconds))
+        show("control ", c_figures, args.baseline, c_settled)
+        if c_proc.returncode != 0 or len(c_figures) != args.rounds + 1:
+            problems.append("the control run failed (%d):\n%s" % (c_proc.returncode, (c_proc.stdout + c_proc.stderr)[-3000:]))
+        elif args.rounds > args.baseline:
+            library = (c_figures[-1][0] - c_figures[args.baseline][0], c_figures[-1][3] - c_figures[args.baseline][3])
     if settled is None or len(figures) != args.rounds + 1:
         problems.append("%d memory lines for %d rounds" % (len(figures) - 1, args.rounds))
     elif args.rounds >= 1:
@@ -189,11 +238,20 @@ def main():
         if last[0] < 0:
             problems.append("the host could not read its resident size")
         if args.rounds > args.baseline:
-            base = figures[args.baseline][0]
-            print("  growth after round %d: %.3f (at most %.2f)" % (args.baseline, last[0] / base, args.growth))
-            if last[0] > args.growth * base:
-                problems.append("resident %d kB after round %d, above %.2f x %d kB after round %d" %
-                                (last[0], args.rounds, args.growth, base, args.baseline))
+            base = figures[args.baseline]
+            rounds = args.rounds - args.baseline
+            print("  per round after round %d: resident %+.1f kB, heap in use %+.1f kB" %
+                  (args.baseline, (last[0] - base[0]) / rounds, (last[3] - base[3]) / rounds))
+            if control is not None:
+                print("  of which the control run's: resident %+.1f kB, heap in use %+.1f kB" %
+                      (library[0] / rounds, library[1] / rounds))
+            own = last[0] - library[0]
+            print("  growth after round %d%s: %.3f (at most %.2f)" %
+                  (args.baseline, ", less the control run's" if control is not None else "", own / base[0], args.growth))
+            if own > args.growth * base[0]:
+                problems.append("resident %d kB after round %d%s, above %.2f x %d kB after round %d" %
+                                (last[0], args.rounds, " (%d kB less the control run's growth)" % own if control is not None
+                                 else "", args.growth, base[0], args.baseline))
         if settled[2] > figures[0][2]:
             problems.append("%d web processes alive after the last round, %d before the first" % (settled[2], figures[0][2]))
     for p in problems:
