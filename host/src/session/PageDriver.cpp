@@ -348,10 +348,18 @@ bool IterateUntil (const std::function<bool ()>& done, double seconds)
 
 namespace {
 
-// Waits for the evaluation started in the view; it frees itself when abandoned.
-bool AwaitEvaluation (short panelId, WebKitWebView* view, Evaluation* evaluation, double seconds,
-                      std::string& value, std::string& error)
+// Starts an evaluation in the page's view and waits for it; an abandoned evaluation
+// frees itself when it ends.
+bool Evaluate (short panelId, double seconds, std::string& value, std::string& error,
+               const std::function<void (WebKitWebView*, Evaluation*)>& start)
 {
+    WebKitWebView* view = PageViewOf (panelId);
+    if (view == nullptr) {
+        error = "the page has no web view";
+        return false;
+    }
+    auto* evaluation = new Evaluation;
+    start (view, evaluation);
     // The view may go while the script runs (the page closed itself).
     bool gone = false;
     IterateUntil ([&] () { gone = PageViewOf (panelId) != view; return evaluation->done || gone; }, seconds);
@@ -372,29 +380,19 @@ bool AwaitEvaluation (short panelId, WebKitWebView* view, Evaluation* evaluation
 bool RunPageScript (short panelId, const std::string& script, const char* world, double seconds,
                     std::string& value, std::string& error)
 {
-    WebKitWebView* view = PageViewOf (panelId);
-    if (view == nullptr) {
-        error = "the page has no web view";
-        return false;
-    }
-    auto* evaluation = new Evaluation;
-    webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), world,
-                                         nullptr, nullptr, Evaluated, evaluation);
-    return AwaitEvaluation (panelId, view, evaluation, seconds, value, error);
+    return Evaluate (panelId, seconds, value, error, [&] (WebKitWebView* view, Evaluation* evaluation) {
+        webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), world,
+                                             nullptr, nullptr, Evaluated, evaluation);
+    });
 }
 
 bool RunPageFunction (short panelId, const std::string& body, const char* world, double seconds,
                       std::string& value, std::string& error)
 {
-    WebKitWebView* view = PageViewOf (panelId);
-    if (view == nullptr) {
-        error = "the page has no web view";
-        return false;
-    }
-    auto* evaluation = new Evaluation;
-    webkit_web_view_call_async_javascript_function (view, body.data (), static_cast<gssize> (body.size ()), nullptr,
-                                                    world, nullptr, nullptr, Called, evaluation);
-    return AwaitEvaluation (panelId, view, evaluation, seconds, value, error);
+    return Evaluate (panelId, seconds, value, error, [&] (WebKitWebView* view, Evaluation* evaluation) {
+        webkit_web_view_call_async_javascript_function (view, body.data (), static_cast<gssize> (body.size ()),
+                                                        nullptr, world, nullptr, nullptr, Called, evaluation);
+    });
 }
 
 bool DrivePage (short panelId, const PageAction& action, std::string& error)

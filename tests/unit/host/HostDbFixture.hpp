@@ -3,14 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "ACAPinc.h"
 #include "TestHost.hpp"
 #include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
+#include "session/SessionPlayer.hpp"
 
 namespace hostdb {
+
+// Plays a session of these steps (the items of its list, as JSON text) and hands over
+// what it printed.
+inline bool PlaySteps (const std::string& steps, std::string& output, std::string& error)
+{
+    std::ostringstream out;
+    const bool ok = host::PlaySessionText ("{\"steps\": [" + steps + "]}", "s.json", out, error);
+    output = out.str ();
+    return ok;
+}
 
 // Roof R1 (single-plane, skylight S1), roof R2 (multi-plane), wall W1, objects O1 and O2
 // grouped in G1 and linked both ways to R1 (kind 1), hotspots on a locked (L1) and a

@@ -10,14 +10,6 @@ namespace hostdb {
 
 namespace {
 
-bool Play (const std::string& steps, std::string& output, std::string& error)
-{
-    std::ostringstream out;
-    bool ok = host::PlaySessionText ("{\"steps\": [" + steps + "]}", "s.json", out, error);
-    output = out.str ();
-    return ok;
-}
-
 size_t Count (const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -32,13 +24,13 @@ TEST_F (HostDb, RepeatedRoundsDoWhatTheWrittenOutStepsDo)
 {
     const std::string round = R"({"do": "moveRoof", "roof": "R1", "by": [1, 0]}, {"do": "print", "what": "undo"})";
     std::string repeated, repeatedError;
-    ASSERT_TRUE (Play (R"({"do": "select", "elements": ["R1"]}, {"do": "repeat", "times": 3, "steps": [)" + round + "]}",
+    ASSERT_TRUE (PlaySteps (R"({"do": "select", "elements": ["R1"]}, {"do": "repeat", "times": 3, "steps": [)" + round + "]}",
                        repeated, repeatedError)) << repeatedError;
     const std::string afterRepeat = host::WriteProject (host::Project ());
 
     SetUp ();
     std::string written, writtenError;
-    ASSERT_TRUE (Play (R"({"do": "select", "elements": ["R1"]}, )" + round + ", " + round + ", " + round, written, writtenError))
+    ASSERT_TRUE (PlaySteps (R"({"do": "select", "elements": ["R1"]}, )" + round + ", " + round + ", " + round, written, writtenError))
         << writtenError;
     EXPECT_EQ (repeated, written);
     EXPECT_EQ (afterRepeat, host::WriteProject (host::Project ()));
@@ -46,7 +38,7 @@ TEST_F (HostDb, RepeatedRoundsDoWhatTheWrittenOutStepsDo)
 
     // No rounds: the steps after it still play.
     SetUp ();
-    ASSERT_TRUE (Play (R"({"do": "repeat", "times": 0, "steps": [{"do": "undo"}]}, {"do": "print", "what": "memory"})", repeated,
+    ASSERT_TRUE (PlaySteps (R"({"do": "repeat", "times": 0, "steps": [{"do": "undo"}]}, {"do": "print", "what": "memory"})", repeated,
                        repeatedError)) << repeatedError;
     EXPECT_EQ (Count (repeated, "Memory: "), 1u) << repeated;
 }
@@ -74,7 +66,7 @@ TEST_F (HostDb, ABadRepeatFailsBeforeItsFirstRound)
     for (const Case& c : cases) {
         SetUp ();
         std::string output, error;
-        EXPECT_FALSE (Play (R"({"do": "print", "what": "memory"}, )" + std::string (c.repeat), output, error)) << c.repeat;
+        EXPECT_FALSE (PlaySteps (R"({"do": "print", "what": "memory"}, )" + std::string (c.repeat), output, error)) << c.repeat;
         EXPECT_EQ (error.rfind (c.message, 0), 0u) << c.repeat << "\n" << error;
         // Nothing of it played: the project has no undo step, and the step before it printed once.
         EXPECT_TRUE (host::Project ().UndoNames ().empty ()) << c.repeat;
@@ -86,7 +78,7 @@ TEST_F (HostDb, AStepFailingInARoundNamesTheRoundAndTheStep)
 {
     // Deleting R2 succeeds in round 1 and finds nothing in round 2.
     std::string output, error;
-    EXPECT_FALSE (Play (R"({"do": "select", "elements": ["R1"]},
+    EXPECT_FALSE (PlaySteps (R"({"do": "select", "elements": ["R1"]},
         {"do": "repeat", "times": 5, "steps": [{"do": "moveRoof", "roof": "R1", "by": [4, 0]}, {"do": "deleteRoof", "roof": "R2"},
                                                {"do": "print", "what": "summary"}]},
         {"do": "print", "what": "summary"})", output, error));

@@ -20,14 +20,6 @@ namespace hostdb {
 
 namespace {
 
-bool Play (const std::string& steps, std::string& output, std::string& error)
-{
-    std::ostringstream out;
-    bool ok = host::PlaySessionText ("{\"steps\": [" + steps + "]}", "s.json", out, error);
-    output = out.str ();
-    return ok;
-}
-
 bool FileExists (const std::string& path)
 {
     return std::ifstream (path).good ();
@@ -186,11 +178,11 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
     for (const Case& c : cases) {
         SetUp ();
         std::string output, error;
-        ASSERT_TRUE (Play (history, output, error)) << error;
+        ASSERT_TRUE (PlaySteps (history, output, error)) << error;
         ASSERT_EQ (host::Project ().UndoCount (), 2u);
         const HostState before = HostState::Now ();
         const std::string name = c.step.substr (c.step.find ("\"do\": \"") + 7, c.step.find ("\",") - c.step.find ("\"do\": \"") - 7);
-        EXPECT_FALSE (Play (c.step, output, error)) << c.what;
+        EXPECT_FALSE (PlaySteps (c.step, output, error)) << c.what;
         EXPECT_EQ (error.rfind ("s.json: step 1 (" + name + "): " + c.message, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ (output, "") << c.what;
         ExpectSame (before, HostState::Now (), c.what);
@@ -203,7 +195,7 @@ TEST_F (HostDb, AFailingStepOfAnyKindChangesNothing)
 TEST_F (HostDb, StepsAtTheirBoundsAct)
 {
     std::string output, error;
-    ASSERT_TRUE (Play (R"({"do": "moveRoof", "roof": "R2", "by": [-9999980, 0, 0]},
+    ASSERT_TRUE (PlaySteps (R"({"do": "moveRoof", "roof": "R2", "by": [-9999980, 0, 0]},
                           {"do": "changeRoof", "roof": "R1", "level": -10000000},
                           {"do": "undo", "times": 2}, {"do": "redo", "times": 2},
                           {"do": "clickPoints", "points": [[10000000, -10000000, 0]]})",
@@ -222,11 +214,11 @@ TEST_F (HostDb, AFailedSaveKeepsTheOldFile)
     const std::string path = ::testing::TempDir () + "kept.json";
     { std::ofstream (path) << "old"; }
     std::string output, error;
-    EXPECT_FALSE (Play (R"({"do": "save", "file": ")" + path + R"(", "x": 1})", output, error));
+    EXPECT_FALSE (PlaySteps (R"({"do": "save", "file": ")" + path + R"(", "x": 1})", output, error));
     std::stringstream kept;
     kept << std::ifstream (path).rdbuf ();
     EXPECT_EQ (kept.str (), "old");
-    ASSERT_TRUE (Play (R"({"do": "save", "file": ")" + path + R"("})", output, error)) << error;
+    ASSERT_TRUE (PlaySteps (R"({"do": "save", "file": ")" + path + R"("})", output, error)) << error;
     std::stringstream saved;
     saved << std::ifstream (path).rdbuf ();
     EXPECT_EQ (saved.str (), Text ());
