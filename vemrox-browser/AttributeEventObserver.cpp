@@ -11,6 +11,7 @@
 #include "ResourceIds.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeJsonValues.hpp"
+#include "attributes/IconBudget.hpp"
 #include "generic/Notification.hpp"
 #include "utils/JsonWriters.hpp"
 
@@ -153,6 +154,7 @@ GS::HashSet<API_AttrTypeID> AttributeEventObserver::SendRecords (const std::vect
     for (const API_Guid& guid : guids)
         collection.Add (guid);
     BrowserObservers::ForEachChannel ([type, &collection] (PipeClient& channel) {
+        Attribute::IconBudgetScope budget;
         const std::string text = collection.GetTypesResult (channel.GetAttrIconsTable ());
         if (!text.empty ())
             channel.SendRequest (CadRequest (CadRequestTarget::Page, type, text));
@@ -164,6 +166,7 @@ void AttributeEventObserver::SendUpdateAll (const GS::HashSet<API_AttrTypeID>& t
 {
     AttributesCollector collector (types);
     BrowserObservers::ForEachChannel ([&collector] (PipeClient& channel) {
+        Attribute::IconBudgetScope budget;
         collector.GenerateData (channel.GetAttrIconsTable ());
         channel.SendRequest (CadRequest (CadRequestTarget::Page, CadRequestType::UpdateAllAttributes, collector.ToString ()));
     });
@@ -173,6 +176,7 @@ void AttributeEventObserver::SendUpdateAllOfTheirKinds ()
 {
     AttributesCollector collector;
     BrowserObservers::ForEachChannel ([&collector] (PipeClient& channel) {
+        Attribute::IconBudgetScope budget;
         collector.GenerateData (channel.GetAttrIconsTable ());
         channel.SendRequest (CadRequest (CadRequestTarget::Page, CadRequestType::UpdateAllAttributes, collector.ToString ()));
     });

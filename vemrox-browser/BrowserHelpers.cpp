@@ -5,6 +5,7 @@
 #include "PipeClient.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeJson.hpp"
+#include "attributes/IconBudget.hpp"
 #include "platform/FontUtils.hpp"
 #include "units/WorkingUnits.hpp"
 #include "utils/JsonWriters.hpp"
@@ -51,6 +52,7 @@ template <typename Data>
 GSErrCode AnswerKind (API_AttrTypeID type, KindReader<Data> read, const rapidjson::Value& iconSizes, std::string& answer,
                       PipeClient* pipeClient)
 {
+    Attribute::IconBudgetScope budget;
     Data data;
     const GSErrCode err = ReadKind (type, read, iconSizes, data, pipeClient);
     if (err == NoError)
@@ -151,6 +153,8 @@ GSErrCode BrowserHelpers::GetProfiles (const rapidjson::Value& iconSizes, std::s
 GSErrCode BrowserHelpers::GetAttributes (const rapidjson::Value& attributes, const rapidjson::Value& iconSizes,
                                          std::string& answer, PipeClient* pipeClient)
 {
+    // One budget for every kind of the answer.
+    Attribute::IconBudgetScope budget;
     rapidjson::StringBuffer buffer (nullptr, json::BufferCapacity);
     json::IndentWriter writer (buffer);
     writer.StartObject ();

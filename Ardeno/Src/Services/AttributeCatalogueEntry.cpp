@@ -7,6 +7,7 @@
 #include "Services/IconSizesReader.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeJson.hpp"
+#include "attributes/IconBudget.hpp"
 
 namespace vemrox {
 
@@ -84,6 +85,7 @@ int ArdenoDebug_AttributeCatalogue (const char* kindName, const char* iconSizes,
         return APIERR_BADPARS;
     // Nothing may leave through the host's C call.
     try {
+        vemrox::Attribute::IconBudgetScope budget;
         vemrox::Attribute::IconRequests requests;
         // As a page's command: the requests are passed on only when an array was read.
         const bool passOn = kind->readsIconSizes && vemrox::ReadIconSizesText (iconSizes, length, requests);

@@ -376,6 +376,33 @@ TEST (AttributeIcons, LineTypesThatDrawNothing)
     EXPECT_TRUE (MakeLinetype (APILine_SymbolLine, 8.0, 2.0, {}, {wild}, requests).icons[0].list.image.IsEmpty ());
     const Linetype other = MakeLinetype (static_cast<API_LtypTypeID> (3), 8.0, 2.0, {}, FenceItems (), requests);
     EXPECT_TRUE (other.icons[0].list.image.IsEmpty ());
+
+    // Items that are drawn but leave no visible pixel.
+    API_LineItems noLength = Item (APILine_CenterLineItemType);
+    API_LineItems noRadius = Item (APILine_CircItemType);
+    API_LineItems farAbove = Item (APILine_DotItemType);
+    farAbove.itemBegPos = {0.0, 100.0};
+    API_LineItems farLeft = Item (APILine_LineItemType);
+    farLeft.itemBegPos = {-50.0, 0.0};
+    farLeft.itemEndPos = {-40.0, 0.0};
+    const struct {
+        const char*                 what;
+        std::vector<API_LineItems>  items;
+    } invisible[] = {
+        {"centre line of length 0", {noLength}},
+        {"circle of radius 0", {noRadius}},
+        {"dot above the image", {farAbove}},
+        {"line left of the image", {farLeft}},
+        {"all of them", {noLength, noRadius, farAbove, farLeft}},
+    };
+    for (const auto& c : invisible) {
+        const Linetype linetype = MakeLinetype (APILine_SymbolLine, 8.0, 2.0, {}, c.items, requests);
+        EXPECT_TRUE (linetype.icons[0].button.image.IsEmpty ()) << c.what;
+    }
+    // One visible item among them is enough.
+    const Linetype withDot =
+        MakeLinetype (APILine_SymbolLine, 8.0, 2.0, {}, {noLength, Item (APILine_DotItemType)}, requests);
+    EXPECT_FALSE (withDot.icons[0].button.image.IsEmpty ());
 }
 
 TEST (AttributeIcons, SymbolItemsRepeatPeriodBySymbolScale)

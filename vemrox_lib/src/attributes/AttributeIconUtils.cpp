@@ -1,12 +1,15 @@
 #include "attributes/AttributeIconUtils.hpp"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "ProfileVectorImageOperations.hpp"
 #include "ResourceIds.hpp"
 #include "attributes/AttributeCatalogue.hpp"
 #include "attributes/AttributeReads.hpp"
+#include "attributes/IconBudget.hpp"
 #include "attributes/IconCanvas.hpp"
 #include "crypt/Base64Utils.hpp"
 #include "generic/ACUtils.hpp"
@@ -53,15 +56,37 @@ GS::UniString Encode (const IconCanvas& canvas)
 
 GfxColor PenColor (const Pen& pen) { return AttributeIconUtils::ToGfxColor (pen.rgb); }
 
-// The three images of every request, each drawn by draw (size, slot).
+// The three images of every request, each drawn by draw (size, slot). Equal sizes are
+// drawn once and share the image; buttonDiffers keeps the button apart from the other
+// slots. Drawings and image texts are spent from the answer's budget, if there is one.
 template <typename Draw>
-IconRequests DrawAll (const IconRequests& requests, Draw draw)
+IconRequests DrawAll (const IconRequests& requests, bool buttonDiffers, Draw draw)
 {
     IconRequests out = requests;
+    IconBudget* budget = CurrentIconBudget ();
+    std::map<std::tuple<short, short, bool>, GS::UniString> drawn;
+    const auto place = [&] (AttributeIconSize& size, int slot) {
+        if (!Drawable (size)) {
+            size.image.Clear ();
+            return;
+        }
+        const auto key = std::make_tuple (size.width, size.height, buttonDiffers && slot == 0);
+        auto it = drawn.find (key);
+        if (it == drawn.end ()) {
+            GS::UniString image;
+            if (budget == nullptr || budget->TakeDrawing (size.width, size.height))
+                image = draw (size, slot);
+            it = drawn.emplace (key, std::move (image)).first;
+        }
+        if (!it->second.IsEmpty () && (budget == nullptr || budget->TakeText (it->second.GetLength ())))
+            size.image = it->second;
+        else
+            size.image.Clear ();
+    };
     for (GS::UIndex i = 0; i < out.GetSize (); ++i) {
-        out[i].button.image = draw (out[i].button, 0);
-        out[i].list.image = draw (out[i].list, 1);
-        out[i].tooltip.image = draw (out[i].tooltip, 2);
+        place (out[i].button, 0);
+        place (out[i].list, 1);
+        place (out[i].tooltip, 2);
     }
     return out;
 }
@@ -228,7 +253,7 @@ void AddBuildingMaterial (BuildingMaterialTable& materials, FillTable& fills, Pe
 IconRequests AttributeIconUtils::GenerateFillPatterns (const IconRequests& requests, const FillDrawerBase& fill,
                                                        GfxColor foreground, GfxColor background, GfxColor frame)
 {
-    return DrawAll (requests, [&] (const AttributeIconSize& size, int) {
+    return DrawAll (requests, false, [&] (const AttributeIconSize& size, int) {
         return GenerateFillPattern (size, fill, foreground, background, frame);
     });
 }
@@ -285,7 +310,7 @@ GSErrCode AttributeIconUtils::DrawFillPattern (IconCanvas& context, const IconRe
 
 IconRequests AttributeIconUtils::GeneratePatterns (const IconRequests& requests, const Composite& composite)
 {
-    return DrawAll (requests, [&] (const AttributeIconSize& size, int slot) {
+    return DrawAll (requests, true, [&] (const AttributeIconSize& size, int slot) {
         return GeneratePattern (size, composite, slot == 0);
     });
 }
@@ -361,7 +386,7 @@ IconRequests AttributeIconUtils::GeneratePatterns (const IconRequests& requests,
     }
     API_Box bounds = {0.0, 0.0, 0.0, 0.0};
     const bool hasBounds = ProfileVectorImageOperations ().GetBounds (image, bounds);
-    return DrawAll (requests, [&] (const AttributeIconSize& size, int) {
+    return DrawAll (requests, false, [&] (const AttributeIconSize& size, int) {
         if (!hasBounds)
             return GS::UniString ();
         return GeneratePattern (size, materials, fills, pens, bounds, image);
@@ -502,7 +527,7 @@ int32_t AttributeIconUtils::DrawPolygon (IconCanvas& context, const GS::Array<AP
 
 IconRequests AttributeIconUtils::GenerateLine (const IconRequests& requests, const Linetype& linetype)
 {
-    return DrawAll (requests, [&] (const AttributeIconSize& size, int) { return GenerateLine (size, linetype); });
+    return DrawAll (requests, false, [&] (const AttributeIconSize& size, int) { return GenerateLine (size, linetype); });
 }
 
 GS::UniString AttributeIconUtils::GenerateLine (const AttributeIconSize& size, const Linetype& linetype)
@@ -560,6 +585,8 @@ GS::UniString AttributeIconUtils::GenerateLine (const AttributeIconSize& size, c
                 for (GS::UIndex i = 0; i < linetype.lineItems.GetSize (); ++i)
                     drawn = DrawLineItem (canvas, linetype.lineItems[i], x0, yc, s, linetype.height) || drawn;
             }
+            // Items of no length, or beyond the image, leave it transparent: no image either.
+            drawn = drawn && canvas.HasInk ();
             break;
         }
         default:

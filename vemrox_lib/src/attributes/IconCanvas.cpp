@@ -264,6 +264,24 @@ void IconCanvas::StrokePath ()
         cairo_stroke (cr);
 }
 
+bool IconCanvas::HasInk () const
+{
+    if (surface == nullptr)
+        return false;
+    cairo_surface_flush (surface);
+    const unsigned char* data = cairo_image_surface_get_data (surface);
+    const int stride = cairo_image_surface_get_stride (surface);
+    if (data == nullptr)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0)
+                return true;
+    }
+    return false;
+}
+
 bool IconCanvas::EncodePng (std::vector<unsigned char>& out) const
 {
     out.clear ();

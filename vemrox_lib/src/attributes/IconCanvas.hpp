@@ -78,6 +78,9 @@ public:
     void FillPath ();
     void StrokePath ();
 
+    // Whether any pixel is not fully transparent.
+    bool HasInk () const;
+
     // The image as a PNG file; false (and out emptied) when encoding failed.
     bool EncodePng (std::vector<unsigned char>& out) const;
 
