@@ -15,7 +15,7 @@ namespace {
 using namespace vemrox::Attribute;
 
 const char* const LeftOutReport =
-    "Some icons were left out: one answer draws at most 64 megapixels and carries at most 32 MB of icons";
+    "Some icons were left out: one answer draws at most 32 megapixels and carries at most 32 MB of icons";
 
 class IconBudgets : public ::testing::Test {
 protected:

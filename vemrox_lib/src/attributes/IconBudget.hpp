@@ -12,7 +12,7 @@
 namespace vemrox {
 namespace Attribute {
 
-constexpr uint64_t MaxAnswerIconPixels = 64ull * 1024 * 1024;
+constexpr uint64_t MaxAnswerIconPixels = 32ull * 1024 * 1024;
 constexpr uint64_t MaxAnswerIconTextBytes = 32ull * 1024 * 1024;
 
 class IconBudget {

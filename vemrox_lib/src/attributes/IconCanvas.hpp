@@ -86,6 +86,8 @@ public:
 
 private:
     void SetSource (void* pattern);
+    bool SetConcentricGradient (double cx, double cy, double inner, double outer, GfxColor foreground,
+                                GfxColor background);
 
     int              width = 0;
     int              height = 0;
