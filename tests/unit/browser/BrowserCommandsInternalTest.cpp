@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/pointer.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "BrowserCommandsInternal.hpp"
 #include "BrowserController.hpp"
@@ -56,6 +59,14 @@ Answer Ask (const std::string& json, vemrox::PipeClient* pipeClient = nullptr)
     Answer answer;
     answer.status = BrowserCommandsInternal::MessageToAddon (command, answer.response, answer.errorText, pipeClient);
     return answer;
+}
+
+std::string ToText (const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer (buffer);
+    value.Accept (writer);
+    return buffer.GetString ();
 }
 
 std::vector<std::string> MemberNames (const rapidjson::Value& obj)
@@ -203,39 +214,121 @@ TEST_F (BuiltInCommands, UnitsAnswerTheProjectsWorkingUnitsIndented)
     EXPECT_EQ (Parse (a.response)["length"]["type"].GetInt (), 2);
 }
 
-TEST_F (BuiltInCommands, EachKindAnswersItsCatalogueAsTheReaderWritesIt)
+TEST_F (BuiltInCommands, EachKindAnswersItsCatalogueAsWrittenByHand)
 {
-    const Answer pens = Ask (R"({"command":"get-pens"})");
-    GS::Array<vemrox::Attribute::Pen> penList;
-    ASSERT_EQ (vemrox::Attribute::GetPens (penList), NoError);
-    EXPECT_EQ (pens.status, 1);
-    EXPECT_EQ (pens.response, vemrox::Attribute::ToString (penList));
-    EXPECT_NE (pens.response.find ("\n    {"), std::string::npos) << "indented by 4 blanks";
+    // The layers whole, as a page gets them (the host's default layer first, the folder
+    // tree of the fixture's patch); indented by 4 blanks a level.
+    const char* const layers = R"({
+    "attributes": [
+        {
+            "index": 1,
+            "name": "ArchiCAD",
+            "typeID": 1,
+            "flags": 0,
+            "guid": "A7BDD58C-0C98-5CDB-985E-DF6ACF36D3C1",
+            "modiTime": 0,
+            "visible": true,
+            "locked": false,
+            "forceWired": false,
+            "conClassId": 0
+        },
+        {
+            "index": 2,
+            "name": "Roofs",
+            "typeID": 1,
+            "flags": 0,
+            "guid": "CF0F7177-7169-5858-B2B0-CC0ED26389F4",
+            "modiTime": 0,
+            "visible": true,
+            "locked": false,
+            "forceWired": false,
+            "conClassId": 0
+        }
+    ],
+    "folders": [
+        {
+            "typeID": 1,
+            "path": [],
+            "guid": "00000000-0000-0000-0000-000000000000",
+            "content": {
+                "subFolders": [
+                    "00000000-0000-4000-8000-0000000000F1"
+                ],
+                "attributeIds": []
+            }
+        },
+        {
+            "typeID": 1,
+            "path": [
+                "Roof"
+            ],
+            "guid": "00000000-0000-4000-8000-0000000000F1",
+            "content": {
+                "subFolders": [],
+                "attributeIds": []
+            }
+        }
+    ]
+})";
+    const Answer layerAnswer = Ask (R"({"command":"get-layers","iconSizes":)" + std::string (oneSmallRequest) + "}");
+    EXPECT_EQ (layerAnswer.status, 1);
+    EXPECT_EQ (layerAnswer.response, layers);
 
-    vemrox::Attribute::LayerData layers;
-    ASSERT_EQ (vemrox::Attribute::GetLayersWithFolders (layers), NoError);
-    EXPECT_EQ (Ask (R"({"command":"get-layers","iconSizes":)" + std::string (oneSmallRequest) + "}").response,
-               layers.ToString ());
-
+    // The other kinds by what the fixture and the host's defaults put in them.
     const struct {
         const char* command;
-        const char* firstName;
-    } kinds[] = {
-        {"get-lines", "Solid"},       {"get-fills", "Brick"},
-        {"get-composites", nullptr},  {"get-materials", "Clay"},
-        {"get-building-materials", "Brickwork"}, {"get-profiles", "Rafter"},
+        const char* pointer;
+        const char* expected;    // JSON
+    } checks[] = {
+        {"get-pens", "/0", R"({"index":1,"modiTime":0,"rgb":{"r":0.0,"g":0.0,"b":0.0},"width":0.25,"description":""})"},
+        {"get-pens", "/1/rgb", R"({"r":0.61333,"g":0.8,"b":0.0})"},
+        {"get-pens", "/254", R"({"index":255,"modiTime":0,"rgb":{"r":0.6,"g":0.8,"b":0.0},"width":0.25,"description":""})"},
+        {"get-lines", "/attributes/0",
+         R"({"index":1,"name":"Solid","typeID":2,"flags":0,"guid":"4B3DF6ED-36DD-5E43-8DF8-8FE9CD5FA39E",)"
+         R"("modiTime":0,"type":0,"scaleDependent":false,"icons":{}})"},
+        {"get-lines", "/attributes/1/name", R"("Dashed")"},
+        {"get-lines", "/folders/0/content",
+         R"({"subFolders":["00000000-0000-4000-8000-0000000000F1"],"attributeIds":[]})"},
+        {"get-fills", "/attributes/0",
+         R"({"index":1,"name":"Brick","typeID":3,"flags":14,"guid":"B59951F4-A48E-525A-A726-460C518E559B",)"
+         R"("modiTime":0,"subType":0,"scaleDependent":false,"forDrafting":true,"forCover":true,"forCut":true,"icons":{}})"},
+        {"get-fills", "/attributes/1/name", R"("Gravel")"},
+        {"get-fills", "/attributes/1/subType", "2"},
+        {"get-composites", "",
+         R"({"attributes":[],"folders":[{"typeID":4,"path":[],"guid":"00000000-0000-0000-0000-000000000000",)"
+         R"("content":{"subFolders":["00000000-0000-4000-8000-0000000000F1"],"attributeIds":[]}},)"
+         R"({"typeID":4,"path":["Roof"],"guid":"00000000-0000-4000-8000-0000000000F1",)"
+         R"("content":{"subFolders":[],"attributeIds":[]}}]})"},
+        {"get-materials", "/attributes/0/name", R"("Clay")"},
+        {"get-materials", "/attributes/0/typeID", "5"},
+        {"get-materials", "/attributes/0/surfaceRGB", R"({"r":0.8,"g":0.8,"b":0.8})"},
+        {"get-materials", "/attributes/0/fill", R"({"index":0,"name":"","icons":{}})"},
+        {"get-building-materials", "/attributes/0/name", R"("Brickwork")"},
+        {"get-building-materials", "/attributes/0/guid", R"("095DB863-A7B4-58D3-B506-592B99273A6D")"},
+        {"get-building-materials", "/attributes/0/cutFill", R"({"index":1,"name":"Brick","icons":{}})"},
+        {"get-building-materials", "/attributes/0/cutFillPen", "1"},
+        {"get-building-materials", "/attributes/0/cutMaterial",
+         R"({"index":1,"name":"Clay","surfaceRGB":{"r":0.8,"g":0.8,"b":0.8}})"},
+        {"get-profiles", "/attributes/0",
+         R"({"index":1,"name":"Rafter","typeID":8,"flags":0,"guid":"D42B3703-64A8-5697-92F5-3AB568FE03A2",)"
+         R"("modiTime":0,"wallType":true,"beamType":false,"coluType":false,"handrailType":false,)"
+         R"("otherGDLObjectType":false,"width":0.0,"height":0.0,"hasCore":false,"icons":{}})"},
+        {"get-profiles", "/folders/1",
+         R"({"typeID":8,"path":["Roof"],"guid":"00000000-0000-4000-8000-0000000000F1",)"
+         R"("content":{"subFolders":[],"attributeIds":[]}})"},
     };
-    for (const auto& k : kinds) {
-        const Answer a = Ask (std::string (R"({"command":")") + k.command + "\"}");
-        EXPECT_EQ (a.status, 1) << k.command;
+    for (const auto& c : checks) {
+        const Answer a = Ask (std::string (R"({"command":")") + c.command + "\"}");
+        EXPECT_EQ (a.status, 1) << c.command;
+        EXPECT_EQ (a.response.find ('\t'), std::string::npos) << c.command;
+        EXPECT_NE (a.response.find ("\n    "), std::string::npos) << c.command << ": indented by 4 blanks";
         const rapidjson::Document answer = Parse (a.response);
-        ASSERT_TRUE (answer.IsObject ()) << k.command;
-        EXPECT_EQ (MemberNames (answer), (std::vector<std::string> {"attributes", "folders"})) << k.command;
-        if (k.firstName != nullptr) {
-            ASSERT_GT (answer["attributes"].Size (), 0u) << k.command;
-            EXPECT_EQ (std::string (answer["attributes"][0]["name"].GetString ()), k.firstName) << k.command;
-        }
+        const rapidjson::Value* value = rapidjson::Pointer (c.pointer).Get (answer);
+        ASSERT_NE (value, nullptr) << c.command << " " << c.pointer;
+        EXPECT_TRUE (*value == Parse (c.expected)) << c.command << " " << c.pointer << ": " << ToText (*value);
     }
+    const Answer pens = Ask (R"({"command":"get-pens"})");
+    EXPECT_EQ (Parse (pens.response).Size (), 255u);
     TakeReports ();
 }
 
