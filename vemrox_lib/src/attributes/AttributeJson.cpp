@@ -53,8 +53,18 @@ const char* SizeName (AttributeSize size)
 template <typename Writer>
 void AttributeIconSize::Serialize (Writer& writer) const
 {
-    // A data URL is ASCII; the default code leaves it as it is.
-    writer.String (std::string (image.ToCStr (CC_Default).Get ()));
+    // A data URL is ASCII, its units its bytes: narrowed directly, since answers carry up
+    // to 32 MB of images. Anything else goes through the default code.
+    const std::u16string& units = image.Units ();
+    std::string bytes (units.size (), '\0');
+    for (size_t i = 0; i < units.size (); ++i) {
+        if (units[i] > 0x7F) {
+            writer.String (std::string (image.ToCStr (CC_Default).Get ()));
+            return;
+        }
+        bytes[i] = static_cast<char> (units[i]);
+    }
+    writer.String (bytes);
 }
 
 template <typename Writer>
