@@ -353,6 +353,50 @@ TEST_F (BuiltInCommands, FillIconsOnlyForAnArrayOfRequests)
     }
 }
 
+TEST_F (BuiltInCommands, AFillAnswerStopsDrawingAtItsBudgetAndSaysSo)
+{
+    // Eleven requests of three images of sizes 1024 x 1024 down to 1024 x 992: the first
+    // fill's first 32 images take 33.0 of the answer's 32 megapixels, its last one and
+    // the whole second fill are left out.
+    std::string sizes = "[";
+    for (int request = 0; request < 11; ++request) {
+        sizes += request > 0 ? "," : "";
+        sizes += R"({"size":"normal")";
+        const char* const slots[] = {"button", "list", "tooltip"};
+        for (int slot = 0; slot < 3; ++slot)
+            sizes += std::string (",\"") + slots[slot] + R"(":{"width":1024,"height":)" +
+                     std::to_string (1024 - 3 * request - slot) + "}";
+        sizes += "}";
+    }
+    sizes += "]";
+    const Answer a = Ask (R"({"command":"get-fills","iconSizes":)" + sizes + "}");
+    ASSERT_EQ (a.status, 1);
+    const rapidjson::Document answer = Parse (a.response);
+    ASSERT_EQ (answer["attributes"].Size (), 2u);
+    // Every request writes a member "normal" of its own, in order.
+    const auto drawn = [&answer] (int fill) {
+        std::vector<std::vector<std::string>> slots;
+        for (const auto& request : answer["attributes"][fill]["icons"].GetObject ())
+            slots.push_back (MemberNames (request.value));
+        return slots;
+    };
+    const std::vector<std::string> all = {"button", "list", "tooltip"};
+    std::vector<std::vector<std::string>> first (10, all);
+    first.push_back ({"button", "list"});
+    EXPECT_EQ (drawn (0), first);
+    EXPECT_EQ (drawn (1), std::vector<std::vector<std::string>> (11));
+    const std::vector<host::Report> reports = TakeReports ();
+    ASSERT_EQ (reports.size (), 1u);
+    EXPECT_EQ (reports[0].text, "Some icons were left out: one answer draws at most 32 megapixels and carries at most "
+                                "32 MB of icons");
+    EXPECT_FALSE (reports[0].alert);
+
+    // The next answer has a budget of its own.
+    const Answer next = Ask (R"({"command":"get-fills","iconSizes":)" + std::string (oneSmallRequest) + "}");
+    EXPECT_TRUE (HasIcons (Parse (next.response)));
+    EXPECT_TRUE (TakeReports ().empty ());
+}
+
 TEST_F (BuiltInCommands, AttributesAnswerTheKindsAskedInTheirOwnOrder)
 {
     const Answer a = Ask (R"({"command":"get-attributes","attributes":{"profiles":true,"pens":true}})");
