@@ -14,8 +14,8 @@ namespace {
 
 using namespace vemrox::Attribute;
 
-const char* const LeftOutReport =
-    "Some icons were left out: one answer draws at most 32 megapixels and carries at most 32 MB of icons";
+const char* const LeftOutReport = "Some icons were left out: one answer draws at most 32 megapixels and 200,000 "
+                                  "shapes and carries at most 32 MB of icons";
 
 class IconBudgets : public ::testing::Test {
 protected:
@@ -169,6 +169,38 @@ TEST_F (IconBudgets, TheTextBudgetCountsEveryPlaceAnImageIsShared)
             EXPECT_EQ (Drawn (DrawFill (one)), c.drawn) << c.text;
         }
         EXPECT_EQ (TakeReports ().size (), std::string (c.drawn) == "+++" ? 0u : 1u) << c.text;
+    }
+}
+
+TEST_F (IconBudgets, SymbolItemsAreSpentAsShapes)
+{
+    // Three dots: period 9 x 2.5 = 22.5 pixels repeats ceil(64 / 22.5) = 3 times; two
+    // requests of another width repeat it ceil(32 / 22.5) = 2 times more.
+    API_LinetypeType header = {};
+    header.head.typeID = API_LinetypeID;
+    Linetype dots (header);
+    dots.hasDefinition = true;
+    dots.type = APILine_SymbolLine;
+    dots.defineScale = 100.0;
+    dots.period = 9.0;
+    dots.height = 2.0;
+    API_LineItems dot = {};
+    dot.itemType = APILine_DotItemType;
+    dots.lineItems.Push (dot);
+    AttributeIconProp prop;
+    prop.button = AttributeIconSize (64, 16);
+    prop.list = AttributeIconSize (32, 16);
+    const IconRequests requests = {prop};
+    const struct {
+        uint64_t    shapes;
+        const char* drawn;
+    } cases[] = {{5, "++-"}, {4, "+--"}, {2, "---"}};
+    for (const auto& c : cases) {
+        {
+            IconBudgetScope budget (Plenty, Plenty, c.shapes);
+            EXPECT_EQ (Drawn (AttributeIconUtils::GenerateLine (requests, dots)), c.drawn) << c.shapes;
+        }
+        EXPECT_EQ (TakeReports ().size (), std::string (c.drawn) == "++-" ? 0u : 1u) << c.shapes;
     }
 }
 

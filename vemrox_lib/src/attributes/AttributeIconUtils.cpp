@@ -54,6 +54,13 @@ GS::UniString Encode (const IconCanvas& canvas)
     return DataUrl (png.data (), png.size ());
 }
 
+// Whether the answer's budget has room for the shapes an image is about to draw.
+bool Affordable (double shapes)
+{
+    IconBudget* budget = CurrentIconBudget ();
+    return budget == nullptr || budget->TakeShapes (static_cast<uint64_t> (std::min (shapes, 1e18)));
+}
+
 GfxColor PenColor (const Pen& pen) { return AttributeIconUtils::ToGfxColor (pen.rgb); }
 
 // The three images of every request, each drawn by draw (size, slot). Equal sizes are
@@ -424,6 +431,14 @@ GS::UniString AttributeIconUtils::GeneratePattern (const AttributeIconSize& size
     if (!AllFinite ({scale, xOffset, yOffset}) || scale <= 0.0)
         return GS::UniString ();
 
+    // Each outline is drawn twice: filled, then stroked.
+    double points = 0.0;
+    for (UInt32 i = 0; i < image.GetRecordCount (); ++i)
+        if (image.GetRecord (i).type == SyHatch)
+            points += 2.0 * image.GetRecord (i).hatch.coords.GetSize ();
+    if (!Affordable (points))
+        return GS::UniString ();
+
     IconCanvas canvas (size.width, size.height);
     int32_t drawn = 0;
     for (UInt32 i = 0; i < image.GetRecordCount (); ++i) {
@@ -580,6 +595,8 @@ GS::UniString AttributeIconUtils::GenerateLine (const AttributeIconSize& size, c
                 break;
             }
             const double n = std::ceil (w / step);
+            if (!Affordable (n * linetype.lineItems.GetSize ()))
+                break;
             for (double k = 0.0; k < n; k += 1.0) {
                 const double x0 = k * step;
                 for (GS::UIndex i = 0; i < linetype.lineItems.GetSize (); ++i)

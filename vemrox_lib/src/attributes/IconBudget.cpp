@@ -15,9 +15,19 @@ thread_local IconBudget* current = nullptr;
 
 } // namespace
 
-IconBudget::IconBudget (uint64_t pixels, uint64_t textBytes)
-    : pixelsLeft (pixels), textLeft (textBytes)
+IconBudget::IconBudget (uint64_t pixels, uint64_t textBytes, uint64_t shapes)
+    : pixelsLeft (pixels), textLeft (textBytes), shapesLeft (shapes)
 {
+}
+
+bool IconBudget::TakeShapes (uint64_t count)
+{
+    if (leftOut || count > shapesLeft) {
+        leftOut = true;
+        return false;
+    }
+    shapesLeft -= count;
+    return true;
 }
 
 bool IconBudget::TakeDrawing (int width, int height)
@@ -41,8 +51,8 @@ bool IconBudget::TakeText (size_t length)
     return true;
 }
 
-IconBudgetScope::IconBudgetScope (uint64_t pixels, uint64_t textBytes)
-    : budget (pixels, textBytes), outer (current)
+IconBudgetScope::IconBudgetScope (uint64_t pixels, uint64_t textBytes, uint64_t shapes)
+    : budget (pixels, textBytes, shapes), outer (current)
 {
     if (outer == nullptr)
         current = &budget;
