@@ -6,6 +6,8 @@
 //   ManyFills: 200 fills of all six kinds, 16 requests of three 1024 x 1024 images.
 //   WorstWithinBudget: 32 fills of the kind given (radial, linear gradient, vector), one
 //     request of a 1024 x 1024 button: the whole budget drawn, nothing left out.
+//   SymbolLinesWithinBudget: 32 symbol line types of 30 circles repeated 103 times in one
+//     1024 x 1024 image each: 98,880 of the answer's 100,000 shapes.
 // Counters: answerMB (the answer text), leftOut (1 when the report line was written).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -59,7 +61,35 @@ std::string Requests (int count, int button, int list, int tooltip)
     return sizes + "]";
 }
 
-void Answer (benchmark::State& state, const std::string& sizesText)
+// count symbol line types of 30 circles, period 4 (10 pixels in the icon).
+bool LoadSymbolLines (benchmark::State& state, int count)
+{
+    SetImportedFuncAddrs (&host::GetFunctionTable ());
+    std::string error;
+    host::Resources ().Clear ();
+    if (!host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error)) {
+        state.SkipWithError (error.c_str ());
+        return false;
+    }
+    std::string items;
+    for (int i = 0; i < 30; ++i)
+        items += std::string (i > 0 ? "," : "") + R"({"type":"circle","begPos":[)" + std::to_string (0.06 * i) +
+                 R"(,0.0],"radius":0.2})";
+    std::string project = R"({"format":"ardeno-project","version":1,"lineTypes":[)";
+    for (int i = 1; i <= count; ++i)
+        project += std::string (i > 1 ? "," : "") + R"({"name":"Line )" + std::to_string (i) +
+                   R"(","kind":"symbol","period":4,"height":0.01,"items":[)" + items + "]}";
+    project += "]}";
+    if (!host::LoadProjectText (project, "bench.json", error)) {
+        state.SkipWithError (error.c_str ());
+        return false;
+    }
+    return true;
+}
+
+typedef GSErrCode (*Command) (const rapidjson::Value&, std::string&, vemrox::PipeClient*);
+
+void Answer (benchmark::State& state, const std::string& sizesText, Command read = &vemrox::BrowserHelpers::GetFills)
 {
     rapidjson::Document sizes;
     sizes.Parse (sizesText.c_str ());
@@ -68,8 +98,8 @@ void Answer (benchmark::State& state, const std::string& sizesText)
     for (auto _ : state) {
         host::Reports ().Clear ();
         answer.clear ();
-        if (vemrox::BrowserHelpers::GetFills (sizes, answer, nullptr) != NoError) {
-            state.SkipWithError ("get-fills failed");
+        if (read (sizes, answer, nullptr) != NoError) {
+            state.SkipWithError ("the command failed");
             return;
         }
         leftOut = !host::Reports ().Entries ().empty ();
@@ -96,8 +126,15 @@ void IconAnswerWorstWithinBudget (benchmark::State& state)
         Answer (state, Requests (1, 1024, 0, 0));
 }
 
+void IconAnswerSymbolLinesWithinBudget (benchmark::State& state)
+{
+    if (LoadSymbolLines (state, 32))
+        Answer (state, Requests (1, 1024, 0, 0), &vemrox::BrowserHelpers::GetLines);
+}
+
 BENCHMARK (IconAnswerIdenticalRequests)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (IconAnswerManyFills)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (IconAnswerWorstWithinBudget)->Arg (5)->Arg (4)->Arg (0)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (IconAnswerSymbolLinesWithinBudget)->Unit (benchmark::kMillisecond)->Iterations (3);
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using namespace vemrox::Attribute;
 
-const char* const LeftOutReport = "Some icons were left out: one answer draws at most 32 megapixels and 200,000 "
+const char* const LeftOutReport = "Some icons were left out: one answer draws at most 32 megapixels and 100,000 "
                                   "shapes and carries at most 32 MB of icons";
 
 class IconBudgets : public ::testing::Test {

@@ -387,7 +387,7 @@ TEST_F (BuiltInCommands, AFillAnswerStopsDrawingAtItsBudgetAndSaysSo)
     EXPECT_EQ (drawn (1), std::vector<std::vector<std::string>> (11));
     const std::vector<host::Report> reports = TakeReports ();
     ASSERT_EQ (reports.size (), 1u);
-    EXPECT_EQ (reports[0].text, "Some icons were left out: one answer draws at most 32 megapixels and 200,000 "
+    EXPECT_EQ (reports[0].text, "Some icons were left out: one answer draws at most 32 megapixels and 100,000 "
                                 "shapes and carries at most 32 MB of icons");
     EXPECT_FALSE (reports[0].alert);
 

@@ -16,7 +16,7 @@ namespace Attribute {
 
 constexpr uint64_t MaxAnswerIconPixels = 32ull * 1024 * 1024;
 constexpr uint64_t MaxAnswerIconTextBytes = 32ull * 1024 * 1024;
-constexpr uint64_t MaxAnswerIconShapes = 200000;
+constexpr uint64_t MaxAnswerIconShapes = 100000;
 
 class IconBudget {
 public:
