@@ -197,7 +197,7 @@ void IconCanvas::SetRadialGradient (double cx, double cy, double inner, double o
     SetSource (source);
 }
 
-// The graphics library's general two-circle gradient costs about 40 ns a pixel; circles
+// The graphics library's general two-circle gradient costs tens of ns a pixel; circles
 // about one centre need only the distance, so the gradient is worked out here, once per
 // pixel of the image, and painted from an image of its own.
 bool IconCanvas::SetConcentricGradient (double cx, double cy, double inner, double outer, GfxColor foreground,
