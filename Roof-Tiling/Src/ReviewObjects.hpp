@@ -29,7 +29,7 @@ extern Dummies_T dummies;
 // Set while the review palette is open: every menu command is refused meanwhile.
 extern bool dummy_veglegesites_folyamatban;
 
-// Frees the review records; the list is empty afterwards.
+// Frees the review records and forgets the roofs under review; the list is empty afterwards.
 void FreeDummies ();
 
 // Places one review object per joint group of `roofs` (a group without edges gets none)
