@@ -40,7 +40,9 @@ bool PlaceDummies ();
 // Reads the review codes the person changed back into the planes' edge codes and deletes
 // the review objects. False when a review object cannot be read, lost its placement
 // (moved, turned, mirrored, put on another story), carries fewer rows than its edge
-// count, matches no record or a record twice, or when a record has no object any more.
+// count, matches no record or a record twice, or when a record has no object any more;
+// false as well when the project holds no object at all. Without records, a project
+// whose objects hold no review object gives true.
 bool FinalizeDummies ();
 
 // Deletes every review object of the project. False, reported, when an object cannot be
