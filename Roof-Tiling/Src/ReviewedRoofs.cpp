@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr short RoofChangedInReviewItem = 21;
 constexpr short TilesNoLongerFitItem = 22;
 
 using Stamps = std::vector<std::pair<API_Guid, UInt32>>;
+using RoofIndex = std::unordered_map<API_Guid, size_t, API_GuidHash>;
 
 struct ReviewedRoof {
     API_Guid    roof = APINULLGuid;
@@ -29,6 +31,7 @@ struct ReviewedRoof {
 };
 
 std::vector<ReviewedRoof> reviewed;
+RoofIndex reviewedIndex;
 unsigned long reviewsOpened = 0;
 
 bool Before (const std::pair<API_Guid, UInt32>& a, const std::pair<API_Guid, UInt32>& b)
@@ -49,24 +52,26 @@ bool RoofStamp (const API_Guid& roof, UInt32& stamp)
 }
 
 // A skylight cuts its roof's planes but changes only its own stamp: the skylights of
-// each roof count as part of it. One pass over the project's skylights for all roofs.
-void ReadSkylights (std::vector<std::pair<API_Guid, Stamps>>& byRoof)
+// each noted roof count as part of it. One pass over the project's skylights.
+std::vector<Stamps> ReadSkylights ()
 {
+    std::vector<Stamps> byRoof (reviewed.size ());
     GS::Array<API_Guid> skylights;
     if (ACAPI_Element_GetElemList (API_ElemType (API_SkylightID), &skylights, APIFilt_None, APINULLGuid) != NoError)
-        return;
+        return byRoof;
     for (const API_Guid& guid : skylights) {
         API_Element element;
         std::memset (static_cast<void*> (&element), 0, sizeof element);
         element.header.guid = guid;
         if (ACAPI_Element_Get (&element, 0) != NoError)
             continue;
-        for (auto& entry : byRoof)
-            if (entry.first == element.skylight.owner)
-                entry.second.push_back ({guid, element.header.modiStamp});
+        const auto at = reviewedIndex.find (element.skylight.owner);
+        if (at != reviewedIndex.end ())
+            byRoof[at->second].push_back ({guid, element.header.modiStamp});
     }
-    for (auto& entry : byRoof)
-        std::sort (entry.second.begin (), entry.second.end (), Before);
+    for (Stamps& stamps : byRoof)
+        std::sort (stamps.begin (), stamps.end (), Before);
+    return byRoof;
 }
 
 std::string NameOf (const API_Guid& roof)
@@ -96,51 +101,54 @@ unsigned long ReviewsOpened ()
 void NoteReviewedRoofs ()
 {
     ++reviewsOpened;
-    reviewed.clear ();
-    std::vector<std::pair<API_Guid, Stamps>> skylights;
+    ForgetReviewedRoofs ();
+    RoofIndex skipped;     // roofs that could not be read: their planes are kept as they are
     for (const myRoof_T& plane : roofs) {
-        auto same = [&plane] (const ReviewedRoof& r) { return r.roof == plane.roofGuid; };
-        auto it = std::find_if (reviewed.begin (), reviewed.end (), same);
-        if (it != reviewed.end ()) {
-            it->hadTiles = it->hadTiles || plane.oldTileGuid != APINULLGuid;
+        const auto at = reviewedIndex.find (plane.roofGuid);
+        if (at != reviewedIndex.end ()) {
+            reviewed[at->second].hadTiles = reviewed[at->second].hadTiles || plane.oldTileGuid != APINULLGuid;
             continue;
         }
+        if (skipped.count (plane.roofGuid) != 0)
+            continue;
         ReviewedRoof roof;
         roof.roof = plane.roofGuid;
-        if (!RoofStamp (roof.roof, roof.stamp))
+        if (!RoofStamp (roof.roof, roof.stamp)) {
+            skipped.emplace (plane.roofGuid, 0);
             continue;
+        }
         roof.name = NameOf (roof.roof);
         roof.hadTiles = plane.oldTileGuid != APINULLGuid;
+        reviewedIndex.emplace (roof.roof, reviewed.size ());
         reviewed.push_back (roof);
-        skylights.push_back ({roof.roof, {}});
     }
-    ReadSkylights (skylights);
+    std::vector<Stamps> skylights = ReadSkylights ();
     for (size_t r = 0; r < reviewed.size (); ++r)
-        reviewed[r].skylights = std::move (skylights[r].second);
+        reviewed[r].skylights = std::move (skylights[r]);
 }
 
 bool DropStaleReviewedRoofs ()
 {
     if (reviewed.empty ())
         return true;
-    std::vector<std::pair<API_Guid, Stamps>> skylights;
-    for (const ReviewedRoof& roof : reviewed)
-        skylights.push_back ({roof.roof, {}});
-    ReadSkylights (skylights);
-
-    GS::Array<API_Guid> stale;
+    const std::vector<Stamps> skylights = ReadSkylights ();
+    RoofIndex stale;
     for (size_t r = 0; r < reviewed.size (); ++r) {
         const ReviewedRoof& roof = reviewed[r];
         UInt32 stamp = 0;
-        if (RoofStamp (roof.roof, stamp) && stamp == roof.stamp && skylights[r].second == roof.skylights)
+        if (RoofStamp (roof.roof, stamp) && stamp == roof.stamp && skylights[r] == roof.skylights)
             continue;
-        stale.Push (roof.roof);
+        stale.emplace (roof.roof, r);
         Report (RoofChangedInReviewItem, roof.name);
     }
-    for (GS::USize p = roofs.GetSize (); p > 0; --p)
-        if (stale.Contains (roofs[p - 1].roofGuid))
-            roofs.Delete (p - 1);
-    return stale.GetSize () < reviewed.size ();
+    if (stale.empty ())
+        return true;
+    GS::Array<myRoof_T> kept;
+    for (myRoof_T& plane : roofs)
+        if (stale.count (plane.roofGuid) == 0)
+            kept.Push (std::move (plane));
+    roofs = std::move (kept);
+    return !roofs.IsEmpty ();
 }
 
 void ReportUnfittedReviewedRoofs ()
@@ -155,4 +163,5 @@ void ReportUnfittedReviewedRoofs ()
 void ForgetReviewedRoofs ()
 {
     reviewed.clear ();
+    reviewedIndex.clear ();
 }

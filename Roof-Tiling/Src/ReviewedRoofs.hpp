@@ -14,7 +14,7 @@ void NoteReviewedRoofs ();
 unsigned long ReviewsOpened ();
 
 // Takes the noted roofs that were deleted or changed since out of `roofs` (their planes
-// go) and writes one report line per roof naming it. False when no noted roof is left.
+// go) and writes one report line per roof naming it. False when no plane is left.
 // Planes of roofs that were never noted are kept.
 bool DropStaleReviewedRoofs ();
 
