@@ -164,13 +164,15 @@ TEST_F (TilingRun, ConfirmLeavesOutRoofsDeletedOrChangedUnderTheReview)
 {
     struct Case {
         const char* what;
-        std::string steps;      // each one undo step
-        size_t personSteps, r1Tiles, r2Tiles;
+        std::string steps;
+        size_t personSteps;     // the undo steps they leave
+        size_t r1Tiles, r2Tiles;
     };
     const Case cases[] = {
         {"untouched", "", 0, 2, 2},
         {"deleted", R"({"do": "deleteRoof", "roof": "R2"})", 1, 2, 0},
         {"moved", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]})", 1, 2, 0},
+        {"moved and undone", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]}, {"do": "undo"})", 0, 2, 2},
         {"moved and moved back", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]}, {"do": "moveRoof", "roof": "R2", "by": [-1, 0]})", 2, 2, 0},
         {"thickness changed", R"({"do": "changeRoof", "roof": "R2", "thickness": 0.4})", 1, 2, 0},
         {"skylight placed", R"({"do": "placeSkylight", "roof": "R2", "position": [25, 2], "width": 1, "height": 1})", 1, 2, 0},
@@ -190,9 +192,9 @@ TEST_F (TilingRun, ConfirmLeavesOutRoofsDeletedOrChangedUnderTheReview)
         const API_Guid r1 = Guid ("R1"), r2 = Guid ("R2");
         Run ();
         ASSERT_TRUE (PaletteOpen ());
-        // One session: a palette still open at its end is closed.
         const size_t steps = host::Project ().UndoCount ();
         std::string error;
+        // One session: a palette still open at a session's end is closed.
         ASSERT_TRUE (Play (c.steps + (c.steps.empty () ? "" : ", ") + R"({"do": "clickPalette", "palette": 32601, "item": 1})", error))
             << error;
         EXPECT_FALSE (PaletteOpen ());
