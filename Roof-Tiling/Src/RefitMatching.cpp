@@ -1,6 +1,7 @@
 #include "RefitMatching.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "ObjectPart.hpp"
@@ -75,16 +76,61 @@ bool IsNode (const API_Coord& point, const GS::Array<API_Coord>& nodes)
     return false;
 }
 
-// Moves every matched tile object; false when one of them could not be moved (the others
-// are moved all the same).
-bool MoveTiles (const std::vector<Match>& matched, const std::vector<TileRead>& tiles)
+// The objects a re-fit moved, with their records from before: a re-fit moves every
+// object of the roof or none, so one the host refuses puts the others back.
+class MovedObjects {
+public:
+    // Runs the move of one object; false, with nothing kept, when it failed.
+    template <class Move>
+    bool Add (const API_Guid& guid, Move move)
+    {
+        API_Element element;
+        std::memset (static_cast<void*> (&element), 0, sizeof element);
+        element.header.guid = guid;
+        if (ACAPI_Element_Get (&element, 0) != NoError || !move ())
+            return false;
+        before.push_back (element);
+        return true;
+    }
+    void PutBack ()
+    {
+        API_Element mask;
+        ACAPI_ELEMENT_MASK_CLEAR (mask);
+        ACAPI_ELEMENT_MASK_SET (mask, API_Elem_Head, floorInd);
+        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, angle);
+        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, level);
+        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, xRatio);
+        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, yRatio);
+        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
+        for (auto it = before.rbegin (); it != before.rend (); ++it)
+            ACAPI_Element_Change (&*it, &mask, nullptr, 0, true);
+        before.clear ();
+    }
+
+private:
+    std::vector<API_Element> before;
+};
+
+// Moves every matched tile object, then every ridge object by the shift; when one cannot
+// be moved, those already moved go back and the answer is false.
+bool MoveAll (const std::vector<Match>& matched, const std::vector<TileRead>& tiles, const GS::Array<API_Guid>& ridges,
+              API_Coord3D shift, double heightChange)
 {
-    bool all = true;
+    MovedObjects moved;
     for (const Match& match : matched) {
         API_Guid guid = tiles[match.tile].guid;
-        all = UpdateEditedRoofObjects (guid, match.plane) && all;
+        if (!moved.Add (guid, [&] () { return UpdateEditedRoofObjects (guid, match.plane); })) {
+            moved.PutBack ();
+            return false;
+        }
     }
-    return all;
+    for (API_Guid ridge : ridges) {
+        if (!moved.Add (ridge, [&] () { return UpdateRidge (ridge, shift, heightChange); })) {
+            moved.PutBack ();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -204,7 +250,7 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
 
     // An object that stays behind (a locked one) is no re-fit: the review replaces them.
     if (ridges.IsEmpty ())
-        return MoveTiles (matched, tiles);
+        return MoveAll (matched, tiles, ridges, {0.0, 0.0, 0.0}, 0.0);
 
     // The ridge objects follow the first matched tile object, which stood on its plane's
     // origin. A turned roof would leave them astray: it goes to review instead.
@@ -220,10 +266,7 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
     API_Coord3D shift = {plane.origin.x - reference.pos.x, plane.origin.y - reference.pos.y, 0.0};
     const double heightChange = newLevel - reference.level;
 
-    bool all = MoveTiles (matched, tiles);
-    for (API_Guid ridge : ridges)
-        all = UpdateRidge (ridge, shift, heightChange) && all;
-    return all;
+    return MoveAll (matched, tiles, ridges, shift, heightChange);
 }
 
 bool UpdateEditedRoofObjects (API_Guid& tile, unsigned long plane)

@@ -30,7 +30,8 @@ bool TileLevelOnPlane (const myRoof_T& plane, short story, double& level);
 // by the move of the first paired tile object, and returns true. False, with nothing
 // moved, when the roof has no tile object, when a plane or a tile object is left unpaired,
 // or when the roof has ridge objects and turned. False as well when an object could not be
-// moved (the others are moved): the roof then goes to review.
+// moved: the objects already moved are put back, so the roof keeps every object where it
+// was, and it goes to review.
 bool UpdateMatchingRoofParts (API_Guid& roof);
 
 // Moves the tile object onto plane `plane` of `roofs`: position at the plane's origin,

@@ -1,5 +1,6 @@
 #include "ReviewObjects.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -10,6 +11,7 @@
 #include "ResourceIds.hpp"
 #include "ReviewCodes.hpp"
 #include "ReviewEdges.hpp"
+#include "ReviewedRoofs.hpp"
 #include "RoofPlanes.hpp"
 #include "TileObjects.hpp"
 #include "Tolerances.hpp"
@@ -29,6 +31,7 @@ void FreeDummies ()
         BMKillHandle (&dummies.records);
     dummies.records = nullptr;
     dummies.count = 0;
+    ForgetReviewedRoofs ();
 }
 
 namespace {
@@ -368,10 +371,12 @@ bool FinalizeDummies ()
         return false;
     }
     GS::Array<API_Guid> objects;
-    if (ListObjects (objects) != NoError || objects.IsEmpty () || dummies.count <= 0 || Records () == nullptr)
+    if (ListObjects (objects) != NoError || objects.IsEmpty ())
         return false;
 
-    std::vector<bool> used (static_cast<size_t> (dummies.count), false);
+    // Without records, a review object matches none (and fails); no review object at all
+    // is a review of nothing, confirmed.
+    std::vector<bool> used (static_cast<size_t> (std::max<Int64> (dummies.count, 0)), false);
     Int64 processed = 0;
     for (const API_Guid& guid : objects) {
         API_Element element;

@@ -29,7 +29,7 @@ extern Dummies_T dummies;
 // Set while the review palette is open: every menu command is refused meanwhile.
 extern bool dummy_veglegesites_folyamatban;
 
-// Frees the review records; the list is empty afterwards.
+// Frees the review records and forgets the roofs under review; the list is empty afterwards.
 void FreeDummies ();
 
 // Places one review object per joint group of `roofs` (a group without edges gets none)
@@ -40,7 +40,9 @@ bool PlaceDummies ();
 // Reads the review codes the person changed back into the planes' edge codes and deletes
 // the review objects. False when a review object cannot be read, lost its placement
 // (moved, turned, mirrored, put on another story), carries fewer rows than its edge
-// count, matches no record or a record twice, or when a record has no object any more.
+// count, matches no record or a record twice, or when a record has no object any more;
+// false as well when the project holds no object at all. Without records, a project
+// whose objects hold no review object gives true.
 bool FinalizeDummies ();
 
 // Deletes every review object of the project. False, reported, when an object cannot be

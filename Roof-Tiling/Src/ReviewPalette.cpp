@@ -3,6 +3,7 @@
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
 #include "ReviewObjects.hpp"
+#include "ReviewedRoofs.hpp"
 #include "RoofPlanes.hpp"
 #include "Sections.hpp"
 #include "TilingReplacement.hpp"
@@ -65,6 +66,11 @@ GSErrCode ConfirmReview (RoofTilingCallbackData* callback, ConfirmOutcome& outco
         EndRun ();
         return NoError;
     }
+    // Roofs deleted or changed under the review get nothing; with none left, nothing is placed.
+    if (!DropStaleReviewedRoofs ()) {
+        EndRun ();
+        return NoError;
+    }
     long planes = 0;
     const GSErrCode err = ReplaceRoofTilings (callback, planes);
     if (err != NoError) {
@@ -83,6 +89,7 @@ GSErrCode CloseReview ()
     if (!groups.Ok ())
         return NoError;
     DeleteDummies ();
+    ReportUnfittedReviewedRoofs ();
     EndRun ();
     return NoError;
 }

@@ -10,6 +10,7 @@
 #include "ResourceIds.hpp"
 #include "ReviewObjects.hpp"
 #include "ReviewPalette.hpp"
+#include "ReviewedRoofs.hpp"
 #include "RoofLinks.hpp"
 #include "RoofPlanes.hpp"
 #include "RoofReader.hpp"
@@ -54,6 +55,7 @@ bool OpenReviewPalette (RoofTilingCallbackData* callbackData)
         return false;
     }
     dummy_veglegesites_folyamatban = true;
+    NoteReviewedRoofs ();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
 #include "ReviewObjects.hpp"
+#include "ReviewedRoofs.hpp"
 #include "RoofLinks.hpp"
 #include "RoofTiling.hpp"
 #include "TileObjects.hpp"
@@ -23,6 +24,9 @@ constexpr short RefitsLeftOutItem = 20;        // list 130
 constexpr short ObjectUnreadableItem = 24;     // list 133
 
 int refitBlocks = 0;
+
+// The review the left-out line was last written for: said once per review.
+unsigned long leftOutToldFor = 0;
 
 // The settings of the roof being re-fitted, read from its own objects: a re-fit that goes
 // to review places ridges and tiles as the roof had them, not as the last command set them.
@@ -56,6 +60,16 @@ void DeleteByGuid (const API_Guid& guid)
         DeleteElem (&element.header);
 }
 
+void ReportLeftOut ()
+{
+    if (ReviewOpen ()) {
+        if (ReviewsOpened () != 0 && leftOutToldFor == ReviewsOpened ())
+            return;
+        leftOutToldFor = ReviewsOpened ();
+    }
+    ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, RefitsLeftOutItem)), false);
+}
+
 // One re-fit per roof, in the order the roofs were first edited. A re-fit that sends a
 // roof to review leaves the rest out: they are reported once.
 void Refit (const GS::Array<API_Guid>& roofs)
@@ -74,7 +88,7 @@ void Refit (const GS::Array<API_Guid>& roofs)
         refit.DoUpdateTile (roof, walls, fills);
     }
     if (leftOut)
-        ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, RefitsLeftOutItem)), false);
+        ReportLeftOut ();
 }
 
 bool IsTileObject (const API_Guid& guid, GSErrCode& err)
@@ -153,12 +167,15 @@ GSErrCode ElementEventHandler (const API_NotifyElementType* elemType)
         deletedRoofs.Clear ();
         if (!detach.IsEmpty ())
             DetachObserver (detach);
-        if (!edited.IsEmpty () && refitBlocks == 0 && !ReviewOpen ()) {
+        if (!edited.IsEmpty () && refitBlocks == 0) {
             GS::Array<API_Guid> roofs;
             for (const API_Guid& r : edited)
                 if (!deleted.Contains (r))
                     roofs.Push (r);
-            Refit (roofs);
+            if (!roofs.IsEmpty () && ReviewOpen ())
+                ReportLeftOut ();
+            else if (!roofs.IsEmpty ())
+                Refit (roofs);
         }
         for (const API_Guid& object : doomed)
             DeleteByGuid (object);

@@ -174,11 +174,11 @@ TEST_F (Refit, DoubtfulRoofsGoToReviewUntouched)
     }
 }
 
-// A tile object that cannot be moved (locked) stays behind: that is no re-fit, the others
-// follow all the same.
-TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReview)
+// An object that cannot be moved (locked) is no re-fit, and the roof keeps every object
+// where it was: those moved before it go back (TB and X come after TA).
+TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReviewWithNothingMoved)
 {
-    for (const char* locked : {"TB", "X"}) {
+    for (const char* locked : {"TA", "TB", "X"}) {
         SCOPED_TRACE (locked);
         RoofDestruct ();
         std::string links;
@@ -193,7 +193,9 @@ TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReview)
         bool refitted = true;
         ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof); return NoError; }), NoError);
         EXPECT_FALSE (refitted);
-        ExpectAt ("TA", 5, 3, 4.001, 2 * Pi, locked);
+        ExpectAt ("TA", 0, 0, 3.001, 2 * Pi, locked);
+        ExpectAt ("TB", 10, 8, 0.001, Pi, locked);
+        ExpectAt ("X", 0, 4, 7.001, 0.0, locked);
     }
 }
 

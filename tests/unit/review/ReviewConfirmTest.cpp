@@ -122,6 +122,33 @@ TEST_F (Review, FewerRowsThanEdgesFailTheConfirmation)
     }
 }
 
+// Without review records, objects that hold no review object are a review of nothing,
+// confirmed; a review object left without its records is not; no object at all fails.
+TEST_F (Review, ConfirmationWithoutReviewRecords)
+{
+    struct Case {
+        const char* what;
+        std::string project;
+        bool placeReview, confirmed;
+    };
+    const std::string tile = placetest::TileObject ("T", placetest::GableNodes, placetest::GableStat, 5, R"("position": [0, 0])");
+    const Case cases[] = {
+        {"a tile object only", placetest::Project (tile), false, true},
+        {"a review object without records", placetest::Project (tile), true, false},
+        {"no object", placetest::Project (""), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        LoadProject (c.project);
+        if (c.placeReview) {
+            UseGable ();
+            ASSERT_TRUE (Place ());
+        }
+        FreeDummies ();
+        EXPECT_EQ (Finalize (), c.confirmed);
+    }
+}
+
 // A review object copied or deleted leaves the records unmatched.
 TEST_F (Review, CopiedOrDeletedReviewObjectFailsTheConfirmation)
 {

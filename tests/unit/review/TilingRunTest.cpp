@@ -7,6 +7,7 @@
 #include "RoofTiling.hpp"
 #include "SettingsRecords.hpp"
 #include "TilePlacement.hpp"
+#include "resources/ResourceStore.hpp"
 #include "support/HostTablePatch.hpp"
 
 namespace {
@@ -40,6 +41,13 @@ protected:
 
     static bool PaletteOpen () { return DGIsModelessDialogVisible (EdgeReviewPaletteId); }
 };
+
+std::string Resource (int list, int item)
+{
+    std::string text;
+    EXPECT_TRUE (host::Resources ().GetIndString (list, item, text)) << list << "/" << item;
+    return text;
+}
 
 short NoPalette (GSResModule, short, GSResModule, DGDialCallBack, DGUserData, short)
 {
@@ -147,6 +155,67 @@ TEST_F (TilingRun, ConfirmingPlacesTilesAndTheSharedRidge)
     EXPECT_EQ (first.nodes.GetSize (), 5u);
     EXPECT_EQ (first.nodes[2].code, 31);
     EXPECT_EQ (std::string (first.id.ToCStr ().Get ()).rfind ("Ardeno_", 0), 0u);
+}
+
+// What the person did to R2 while its review was open: a roof deleted or changed gets no
+// objects and one report line names it; R1, untouched, is tiled as always. With no roof
+// left, nothing is placed and the review objects go all the same.
+TEST_F (TilingRun, ConfirmLeavesOutRoofsDeletedOrChangedUnderTheReview)
+{
+    struct Case {
+        const char* what;
+        std::string steps;
+        size_t personSteps;     // the undo steps they leave
+        size_t r1Tiles, r2Tiles;
+    };
+    const Case cases[] = {
+        {"untouched", "", 0, 2, 2},
+        {"deleted", R"({"do": "deleteRoof", "roof": "R2"})", 1, 2, 0},
+        {"moved", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]})", 1, 2, 0},
+        {"moved and undone", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]}, {"do": "undo"})", 0, 2, 2},
+        {"moved and moved back", R"({"do": "moveRoof", "roof": "R2", "by": [1, 0]}, {"do": "moveRoof", "roof": "R2", "by": [-1, 0]})", 2, 2, 0},
+        {"thickness changed", R"({"do": "changeRoof", "roof": "R2", "thickness": 0.4})", 1, 2, 0},
+        {"skylight placed", R"({"do": "placeSkylight", "roof": "R2", "position": [25, 2], "width": 1, "height": 1})", 1, 2, 0},
+        {"both moved", R"({"do": "moveRoof", "roof": "R1", "by": [0, 1]}, {"do": "moveRoof", "roof": "R2", "by": [0, 1]})", 2, 0, 0},
+    };
+    const std::string line = Resource (MessagesStrListId, 21);
+    const std::string lead = line.substr (0, line.find ("%s"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        host::Dialogs ().Reset ();
+        host::Reports ().Clear ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
+        LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3) + "," + placetest::GableRoof ("R2", 20, 0, 3)));
+        host::Project ().GoToStory (0);
+        host::Project ().SetSelection ({Guid ("R1"), Guid ("R2")});
+        const API_Guid r1 = Guid ("R1"), r2 = Guid ("R2");
+        Run ();
+        ASSERT_TRUE (PaletteOpen ());
+        const size_t steps = host::Project ().UndoCount ();
+        std::string error;
+        // One session: a palette still open at a session's end is closed.
+        ASSERT_TRUE (Play (c.steps + (c.steps.empty () ? "" : ", ") + R"({"do": "clickPalette", "palette": 32601, "item": 1})", error))
+            << error;
+        EXPECT_FALSE (PaletteOpen ());
+        EXPECT_TRUE (ReviewObjects ().empty ());
+        EXPECT_TRUE (roofs.IsEmpty ());
+        EXPECT_EQ (host::Project ().UndoCount (), steps + c.personSteps + 1);
+        GS::Array<API_Guid> tiles1, tiles2;
+        GetLinkedRoofObjects (r1, TileObjectLink, tiles1);
+        GetLinkedRoofObjects (r2, TileObjectLink, tiles2);
+        EXPECT_EQ (tiles1.GetSize (), c.r1Tiles);
+        EXPECT_EQ (tiles2.GetSize (), c.r2Tiles);
+        size_t objects = 0, lines = 0;
+        for (const host::ProjectElement& e : host::Project ().Elements ())
+            objects += e.type == API_ObjectID ? 1 : 0;
+        for (const host::Report& r : host::Reports ().Entries ())
+            lines += r.text.rfind (lead, 0) == 0 ? 1 : 0;
+        // Two tiles and a ridge per tiled roof, nothing else.
+        EXPECT_EQ (objects, (c.r1Tiles + c.r2Tiles) / 2 * 3);
+        EXPECT_EQ (lines, (c.r1Tiles == 0 ? 1u : 0u) + (c.r2Tiles == 0 ? 1u : 0u));
+        EXPECT_TRUE (host::Dialogs ().Alerts ().empty ());
+    }
 }
 
 // A roof that goes to review again takes the walls near it (plan boxes meeting within

@@ -206,6 +206,40 @@ TEST_F (ElementEvents, EditedRoofsAreRefittedInTheOrderFirstSeenAndTheRestReport
     EXPECT_EQ (host::Reports ().Entries ()[0].text, Resource (MessagesStrListId, 20));
 }
 
+// While a review is open, edited roofs wait and the report window says so once per
+// review, in the series that left the first roof out or in a later one.
+TEST_F (ElementEvents, RoofsEditedWhileAReviewIsOpenAreToldOncePerReview)
+{
+    const std::string leftOut = Resource (MessagesStrListId, 20);
+    auto told = [&leftOut] () {
+        size_t n = 0;
+        for (const host::Report& r : host::Reports ().Entries ())
+            n += r.text == leftOut ? 1 : 0;
+        return n;
+    };
+    auto edit = [] (const char* roof) {
+        Notify (APINotifyElement_BeginEvents, roof);
+        Notify (APINotifyElement_Edit, roof);
+        Notify (APINotifyElement_EndEvents, roof);
+    };
+    edit ("R3");   // one tile object for two planes: to review
+    ASSERT_TRUE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    EXPECT_EQ (told (), 0u);
+    const API_Element t1 = Object (Guid ("T1"));
+    edit ("R1");
+    edit ("R1");
+    EXPECT_EQ (told (), 1u);
+    EXPECT_EQ (Object (Guid ("T1")).header.modiStamp, t1.header.modiStamp);
+
+    const short dialId = host::Dialogs ().FindPaletteByRes (EdgeReviewPaletteId)->dialId;
+    EXPECT_EQ (host::Dialogs ().ClickPalette (dialId, -1), -1);
+    ASSERT_FALSE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    edit ("R3");
+    ASSERT_TRUE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    edit ("R1");
+    EXPECT_EQ (told (), 2u);
+}
+
 TEST_F (ElementEvents, ARoofDeletedInTheSeriesIsNotRefitted)
 {
     const API_Guid t1 = Guid ("T1");
