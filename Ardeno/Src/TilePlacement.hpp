@@ -23,6 +23,10 @@ bool PrepareRefitSettings (const API_Guid& roof, DlgRes& res);
 // Fills the tile page's initial data; false, after a message, when it cannot.
 bool CollectTileDialogParams (BrowserTileParams& p);
 
+// Set when the tile page's data were read from selected tile or ridge objects (the page
+// edits them); the next PlaceTiles takes it and clears it.
+extern bool pageOpenedToEdit;
+
 // Tiles the selected roofs, or edits the selected tile and ridge objects, with the page's
 // settings; true only when the object library cannot be loaded.
 bool PlaceTiles (BrowserTileParams& p);
