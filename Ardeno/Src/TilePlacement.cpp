@@ -71,10 +71,8 @@ bool TargetLayerTakesObjects (int index)
 {
     API_Attribute layer;
     std::memset (static_cast<void*> (&layer), 0, sizeof layer);
-    GS::UniString name;
     layer.header.typeID = API_LayerID;
     layer.header.index = ACAPI_CreateAttributeIndex (index);
-    layer.header.uniStringNamePtr = &name;
     if (ACAPI_Attribute_Get (&layer) != NoError)
         return true;    // the creation reports what is wrong with it
     GSErrCode refusal = NoError;
@@ -84,12 +82,7 @@ bool TargetLayerTakesObjects (int index)
         refusal = APIERR_HIDDENLAY;
     if (refusal == NoError)
         return true;
-    std::string text = strres (TilePlacementStrListId, LayerRefusedItem);
-    const size_t at = text.find ("%s");
-    if (at != std::string::npos)
-        text.replace (at, 2, vemrox::ToUTF8 (name));
-    const std::string message = text + ": " + std::to_string (refusal) + " " + GetAPIErrorString (refusal);
-    GiveMessage (message.c_str (), true);
+    ReportLayerRefusal (LayerRefusedItem, index, refusal);
     return false;
 }
 
@@ -325,6 +318,7 @@ bool PlaceTiles (BrowserTileParams& p)
     rtcbd.placeOne = ArdenoRoofPlaceOne;
     RoofTiling run (&rtcbd);
     const bool edit = p.mode > 0;
+    StartPlacementRun ();
     RefitBlocker ownChanges;
     ACAPI_CallUndoableCommand (GS::UniString (), [&run, edit] () -> GSErrCode {
         if (edit)

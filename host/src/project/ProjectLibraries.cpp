@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "files/InputFile.hpp"
 #include "library/LibraryManager.hpp"
@@ -127,14 +128,28 @@ bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::strin
     return true;
 }
 
-std::vector<LibraryRef> ProjectLibraryRefs (const std::string& projectFile)
+std::vector<LibraryRef> ProjectLibraryRefs (const ProjectDb& db, const std::string& projectFile)
 {
     const LibraryManager& libs = Libraries ();
+    std::set<const Library*> used;
+    for (const ProjectElement& e : db.Elements ()) {
+        if (e.type != API_ObjectID && e.type != API_SkylightID)
+            continue;
+        const bool object = e.type == API_ObjectID;
+        const Int32 index = object ? e.object.libInd : e.skylight.libInd;
+        // An element of a file binds to its part when first read: until then its part is
+        // the one its unique id (or name) finds.
+        const std::string& unId = object ? e.object.libPartUnId : e.skylight.libPartUnId;
+        const std::u16string& name = object ? e.object.libPartName : e.skylight.libPartName;
+        const LibPart* part = index > 0 ? libs.FindByIndex (index) : !unId.empty () ? libs.FindByUnId (unId) : libs.FindByName (name);
+        if (part != nullptr)
+            used.insert (&libs.LibraryOf (*part));
+    }
     const std::string bundle = libs.BundleFolder ().empty () ? std::string () : RealPath (libs.BundleFolder ());
     const std::string folder = RealPath (FolderOf (projectFile));
     std::vector<LibraryRef> refs;
     for (const Library* library : libs.LoadedLibraries ()) {
-        if (library->type == API_EmbeddedLibrary)
+        if (library->type == API_EmbeddedLibrary || used.count (library) == 0)
             continue;
         const std::string real = RealPath (library->location.ToStdPath ());
         LibraryRef ref;

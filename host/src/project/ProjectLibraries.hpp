@@ -8,6 +8,7 @@
 
 #include "library/LibraryFile.hpp"
 #include "project/JsonFields.hpp"
+#include "project/Project.hpp"
 
 namespace host {
 
@@ -31,8 +32,10 @@ void ReadLibraryRefs (Fields& top, std::vector<LibraryRef>& refs);
 bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::string& projectFile, std::vector<ReadLibrary>& read,
                            std::string& error);
 
-// The loaded libraries as a project file saved at projectFile names them: those inside the
-// bundle folder or the project's folder, in the order they were loaded.
-std::vector<LibraryRef> ProjectLibraryRefs (const std::string& projectFile);
+// The libraries the project uses (those holding the part of one of its objects or
+// skylights) as a project file saved at projectFile names them: those inside the bundle
+// folder or the project's folder, in the order they were loaded. A library a command only
+// loaded, with nothing placed from it, is not the project's.
+std::vector<LibraryRef> ProjectLibraryRefs (const ProjectDb& db, const std::string& projectFile);
 
 } // namespace host

@@ -80,8 +80,8 @@ public:
             selection.PushBack (Text (IdOf (g)), a ());
         root.AddMember ("selection", selection, a ());
         Add (root, "suspendGroups", Value (db.GroupsSuspended ()));
-        // Only while libraries are loaded: a project without them saves as it always did.
-        const std::vector<LibraryRef> libraries = ProjectLibraryRefs (projectFile);
+        // Only for libraries its objects come from: a project without them saves as it always did.
+        const std::vector<LibraryRef> libraries = ProjectLibraryRefs (db, projectFile);
         if (!libraries.empty ()) {
             Value list (rapidjson::kArrayType);
             for (const LibraryRef& ref : libraries) {

@@ -23,6 +23,8 @@ const char* const TileLibrary = R"({"name": "Parts", "parts": [{"unId":
     "parameters": [{"name": "fam", "type": "String", "value": "CLASSIC"}]}]})";
 const char* const OwnLibrary = R"({"name": "Own", "parts": [{"unId":
     "{66666666-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}", "name": "Ridge"}]})";
+const char* const UnusedLibrary = R"({"name": "Unused", "parts": [{"unId":
+    "{77777777-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}", "name": "Vent"}]})";
 
 void WriteFile (const fs::path& path, const std::string& text)
 {
@@ -42,6 +44,7 @@ protected:
         root = pattern;
         WriteFile (root / "project" / "parts" / "tile.lib", TileLibrary);
         WriteFile (root / "bundle" / "own.lib", OwnLibrary);
+        WriteFile (root / "project" / "unused.lib", UnusedLibrary);
         WriteFile (root / "outside.lib", TileLibrary);
         host::Libraries ().SetBundleFolder ((root / "bundle").string ());
     }
@@ -68,7 +71,18 @@ struct RefusedLibrary {
 TEST_F (ProjectLibraries, KeptLibrariesComeBackWithTheProject)
 {
     ASSERT_EQ (host::Libraries ().Add (IO::Location ((root / "project" / "parts" / "tile.lib").c_str ())), NoError);
+    ASSERT_EQ (host::Libraries ().Add (IO::Location ((root / "project" / "unused.lib").c_str ())), NoError);
     ASSERT_EQ (host::Libraries ().Add (IO::Location ((root / "bundle" / "own.lib").c_str ())), NoError);
+    // O1 and O2 took "Tile" from tile.lib as it came; a ridge comes from the bundle's library.
+    host::ProjectElement ridge = *host::Project ().FindByFileId ("O2");
+    ridge.fileId = "O3";
+    ridge.guid = APINULLGuid;
+    ridge.object.libInd = host::Libraries ().FindByName (u"Ridge")->index;
+    ridge.object.libPartName = u"Ridge";
+    ridge.object.libPartUnId.clear ();
+    host::Project ().BeginStep ("Place");
+    ASSERT_EQ (host::Project ().CreateElement (ridge), host::DbError::None);
+    host::Project ().EndStep (true);
     const std::string saved = host::WriteProject (host::Project (), ProjectFile ());
     rapidjson::Document doc;
     doc.Parse (saved.c_str ());
@@ -83,6 +97,7 @@ TEST_F (ProjectLibraries, KeptLibrariesComeBackWithTheProject)
     host::Libraries ().SetBundleFolder ((root / "bundle").string ());
     std::string error;
     ASSERT_TRUE (host::LoadProjectFile (ProjectFile (), error)) << error;
+    // Only those the objects come from: unused.lib was loaded but holds none of them.
     EXPECT_EQ (host::Libraries ().LoadedLibraries ().size (), 2u);
     // The objects know their part from the start.
     API_LibPart part;
@@ -94,10 +109,15 @@ TEST_F (ProjectLibraries, KeptLibrariesComeBackWithTheProject)
     EXPECT_EQ (host::WriteProject (host::Project (), ProjectFile ()), saved);
 }
 
-TEST_F (ProjectLibraries, WithoutLoadedLibrariesNoneAreNamed)
+TEST_F (ProjectLibraries, LibrariesTheFileCannotNameOrTheProjectDoesNotUseAreLeftOut)
 {
-    // A library outside both folders cannot be named by the file: it is left out.
+    const std::string before = host::WriteProject (host::Project (), ProjectFile ());
+    // Loaded by a command that placed nothing: the project is as it was.
+    ASSERT_EQ (host::Libraries ().Add (IO::Location ((root / "project" / "unused.lib").c_str ())), NoError);
+    EXPECT_EQ (host::WriteProject (host::Project (), ProjectFile ()), before);
+    // O1 and O2 take "Tile" from a library outside both folders: the file cannot name it.
     ASSERT_EQ (host::Libraries ().Add (IO::Location ((root / "outside.lib").c_str ())), NoError);
+    EXPECT_GT (Read ("O1").object.libInd, 0);
     EXPECT_EQ (host::WriteProject (host::Project (), ProjectFile ()).find ("\"libraries\""), std::string::npos);
 }
 

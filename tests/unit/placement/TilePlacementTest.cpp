@@ -61,6 +61,7 @@ protected:
         tileParams = BrowserTileParams {};
         initTileWebDialog = true;
         pageOpenedToEdit = false;
+        StartPlacementRun ();
         globalIndex = 0;
         initial_actStory = 0;
         const std::string library = std::string (ARDENO_BUNDLE_DIR) + "/Ardeno.lib";
@@ -75,6 +76,7 @@ protected:
         dummy_veglegesites_folyamatban = false;
         dlgres = DlgRes {};
         pageOpenedToEdit = false;
+        StartPlacementRun ();
         RoofObjects::TearDown ();
     }
 
