@@ -401,6 +401,56 @@ TEST_F (TilePlacement, APageOpenedToEditDoesNotTileWhenItsObjectsAreGone)
     }
 }
 
+// A placing run stops at the first object the host refuses for its layer: one alert with
+// the layer and the code, no further object tried, not even the refused plane's ridges;
+// a new run tries again.
+TEST_F (TilePlacement, ARunStopsAtTheFirstObjectRefusedForItsLayer)
+{
+    myRoof_T plane;
+    const API_Coord3D corners[] = {{0, 0, 3}, {10, 0, 3}, {10, 4, 7}, {0, 4, 7}, {0, 0, 3}};
+    const short codes[] = {11, 12, 31, 21, -1};
+    for (int i = 0; i < 5; ++i) {
+        plane.vertices.Push (corners[i]);
+        plane.status.Push (codes[i]);
+        plane.poly2D.Push ({corners[i].x, corners[i].y});
+        plane.edgeObjects.Push (APINULLGuid);
+    }
+    plane.roofGuid = Guid ("R1");
+    GS::Array<myRoof_T> planes;
+    planes.Push (plane);
+    planes.Push (plane);
+    host::Attributes attributes = host::Project ().Attrs ();
+    attributes.layers.Find (TilesLayer)->flags |= APILay_Locked;
+    host::Project ().BeginStep ("Layer");
+    ASSERT_EQ (host::Project ().ReplaceAttributes (attributes), host::DbError::None);
+    host::Project ().EndStep (true);
+    DlgRes res {};
+    res.layer = TilesLayer;
+    dlgres.layer = TilesLayer;
+    const size_t elements = host::Project ().Elements ().size ();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE (run);
+        host::Reports ().Clear ();
+        host::Dialogs ().Reset ();
+        StartPlacementRun ();
+        InUndoStep ([&] () {
+            ArdenoRoofPlaceOne (&res, planes, 0);
+            ArdenoRoofPlaceOne (&res, planes, 1);
+            return NoError;
+        });
+        EXPECT_TRUE (PlacementStopped ());
+        EXPECT_EQ (host::Project ().Elements ().size (), elements);
+        EXPECT_TRUE (host::Dialogs ().Alerts ().empty ());
+        ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+        EXPECT_NE (host::Reports ().Entries ()[0].text.find ("refused the tiles on the layer \"Tiles\""), std::string::npos);
+        EXPECT_TRUE (Reported ("APIERR_LOCKEDLAY"));
+    }
+    // Any other refusal is told per object and does not stop the run.
+    StartPlacementRun ();
+    EXPECT_FALSE (StopOnLayerRefusal (APIERR_REFUSEDCMD, TilesLayer));
+    EXPECT_FALSE (PlacementStopped ());
+}
+
 GSErrCode NoStories (API_StoryInfo*, UInt32)
 {
     return APIERR_GENERAL;
