@@ -19,6 +19,8 @@
 #include "generic/Story.hpp"
 #include "utils/Utf8Text.hpp"
 
+bool pageOpenedToEdit = false;
+
 namespace {
 
 // Items of ErrorsStrListId.
@@ -58,12 +60,6 @@ private:
     bool wasOn = false;
     bool switchedOn = false;
 };
-
-} // namespace
-
-bool pageOpenedToEdit = false;
-
-namespace {
 
 // The host refuses every object on a locked or hidden layer: the command tells so once,
 // naming the layer and the code each creation would get, before anything is placed.
