@@ -227,6 +227,7 @@ bool PrepareRefitSettings (const API_Guid& roof, DlgRes& res)
 
 bool CollectTileDialogParams (BrowserTileParams& p)
 {
+    pageOpenedToEdit = false;
     limitAngle = getRoofAngles ();
     GroupsSuspended groups;
     if (!PrepareCommand (groups))
