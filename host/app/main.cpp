@@ -10,8 +10,8 @@
 
 #include "MessageLoopExecutor.hpp"
 #include "addon/AddOn.hpp"
-#include "library/LibraryManager.hpp"
 #include "environment/Environment.hpp"
+#include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"

@@ -93,7 +93,7 @@ void ReadLibraryRefs (Fields& top, std::vector<LibraryRef>& refs)
     }
 }
 
-bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::string& projectFile, std::vector<ReadLibrary>& read,
+bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::string& projectFile, std::vector<ProjectLibraryFile>& read,
                            std::string& error)
 {
     read.clear ();
@@ -116,7 +116,7 @@ bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::strin
                                            : "the library lies outside the project's folder");
             return false;
         }
-        ReadLibrary library;
+        ProjectLibraryFile library;
         library.path = real;
         std::string text, why;
         if (!ReadInputFile (real, text, why) || !ParseLibraryText (text, library.file, why)) {

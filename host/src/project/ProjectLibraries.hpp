@@ -19,7 +19,7 @@ struct LibraryRef {
 };
 
 // A library of the project file, found and read, ready to be added.
-struct ReadLibrary {
+struct ProjectLibraryFile {
     std::string     path;
     LibraryFileData file;
 };
@@ -29,7 +29,7 @@ void ReadLibraryRefs (Fields& top, std::vector<LibraryRef>& refs);
 
 // Finds and reads every library the project names; on the first one that cannot be read
 // safely, false with a message naming the file, the field and the reason.
-bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::string& projectFile, std::vector<ReadLibrary>& read,
+bool ReadProjectLibraries (const std::vector<LibraryRef>& refs, const std::string& projectFile, std::vector<ProjectLibraryFile>& read,
                            std::string& error);
 
 // The libraries the project uses (those holding the part of one of its objects or

@@ -574,12 +574,12 @@ bool LoadProjectText (const std::string& text, const std::string& fileName, std:
     LoadedProject loaded;
     if (!ParseProject (text, fileName, loaded, error))
         return false;
-    std::vector<ReadLibrary> libraries;
+    std::vector<ProjectLibraryFile> libraries;
     if (!ReadProjectLibraries (loaded.libraries, fileName, libraries, error))
         return false;
     Project ().Adopt (std::move (loaded.state), loaded.selection, loaded.currentStory, loaded.suspendGroups);
     // The objects waiting for their parts take them as the libraries come.
-    for (const ReadLibrary& library : libraries)
+    for (const ProjectLibraryFile& library : libraries)
         Libraries ().AddRead (IO::Location (library.path.c_str ()), library.file);
     return true;
 }
