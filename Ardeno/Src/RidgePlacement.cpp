@@ -13,6 +13,7 @@
 #include "RoofLinks.hpp"
 #include "SettingsRecords.hpp"
 #include "TileObjects.hpp"
+#include "TilePlacement.hpp"
 #include "Tolerances.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "generic/Linking.hpp"
@@ -202,7 +203,7 @@ RidgeEnds RidgeEndCodes (const GS::Array<myRoof_T>& planes, unsigned long p, uns
 
 void RoofPlaceRidge (GS::Array<myRoof_T>& planes, unsigned long p, unsigned long e, double levelBase)
 {
-    if (p >= planes.GetSize ())
+    if (p >= planes.GetSize () || PlacementStopped ())
         return;
     {
         const myRoof_T& plane = planes[p];
@@ -280,7 +281,8 @@ void RoofPlaceRidge (GS::Array<myRoof_T>& planes, unsigned long p, unsigned long
     err = ACAPI_Element_Create (&element, &memo);
     if (err != NoError) {
         ACAPI_DisposeElemMemoHdls (&memo);
-        GiveMessage_Err (strres (ErrorsStrListId, RidgePlaceFailedItem), err, true);
+        if (!StopOnLayerRefusal (err, dlgres.layer))
+            GiveMessage_Err (strres (ErrorsStrListId, RidgePlaceFailedItem), err, true);
         return;
     }
     const API_Guid ridge = element.header.guid;

@@ -29,6 +29,11 @@ constexpr short TilePlaceFailedItem = 30;
 constexpr short PartNotFoundItem = 31;
 constexpr short DefaultsUnreadableItem = 32;
 
+// Item of TilePlacementStrListId.
+constexpr short LayerStoppedItem = 4;
+
+bool placementStopped = false;
+
 constexpr short ClosingCode = -1;
 constexpr short WrittenAsFreeCode = 13;
 constexpr short FreeRidgeCode = 12;
@@ -212,7 +217,8 @@ API_Guid CreateTileObject (const DlgRes& res, const myRoof_T& plane, bool& start
 
     err = ACAPI_Element_Create (&element, &memo.memo);
     if (err != NoError) {
-        GiveMessage_Err (strres (ErrorsStrListId, TilePlaceFailedItem), err, true);
+        if (!StopOnLayerRefusal (err, element.header.layer.ToInt32_Deprecated ()))
+            GiveMessage_Err (strres (ErrorsStrListId, TilePlaceFailedItem), err, true);
         return APINULLGuid;
     }
     return element.header.guid;
@@ -220,16 +226,56 @@ API_Guid CreateTileObject (const DlgRes& res, const myRoof_T& plane, bool& start
 
 } // namespace
 
+void StartPlacementRun ()
+{
+    placementStopped = false;
+}
+
+bool PlacementStopped ()
+{
+    return placementStopped;
+}
+
+bool StopOnLayerRefusal (GSErrCode err, int layer)
+{
+    if (err != APIERR_LOCKEDLAY && err != APIERR_HIDDENLAY)
+        return false;
+    if (!placementStopped)
+        ReportLayerRefusal (LayerStoppedItem, layer, err);
+    placementStopped = true;
+    return true;
+}
+
+void ReportLayerRefusal (short item, int layer, GSErrCode err)
+{
+    API_Attribute attribute;
+    std::memset (static_cast<void*> (&attribute), 0, sizeof attribute);
+    GS::UniString name;
+    attribute.header.typeID = API_LayerID;
+    attribute.header.index = ACAPI_CreateAttributeIndex (layer);
+    attribute.header.uniStringNamePtr = &name;
+    if (ACAPI_Attribute_Get (&attribute) != NoError)
+        name = GS::UniString (std::to_string (layer).c_str ());
+    std::string text = strres (TilePlacementStrListId, item);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, vemrox::ToUTF8 (name));
+    const std::string message = text + ": " + std::to_string (err) + " " + GetAPIErrorString (err);
+    GiveMessage (message.c_str (), true);
+}
+
 void ArdenoRoofPlaceOne (const void* userData, GS::Array<myRoof_T>& planes, unsigned long index)
 {
     if (userData == nullptr || index >= planes.GetSize ())
+        return;
+    if (PlacementStopped ())
         return;
     const DlgRes& res = *static_cast<const DlgRes*> (userData);
     const myRoof_T plane = planes[index];
 
     bool started = false;
     const API_Guid tile = CreateTileObject (res, plane, started);
-    if (!started)
+    if (!started || PlacementStopped ())
         return;
     if (tile != APINULLGuid) {
         ACAPI_Element_AttachObserver (plane.roofGuid);

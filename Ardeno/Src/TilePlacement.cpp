@@ -19,6 +19,8 @@
 #include "generic/Story.hpp"
 #include "utils/Utf8Text.hpp"
 
+bool pageOpenedToEdit = false;
+
 namespace {
 
 // Items of ErrorsStrListId.
@@ -28,6 +30,9 @@ constexpr short ObjectUnreadableItem = 24;
 // Items of MessagesStrListId.
 constexpr short StoryUnreadableItem = 15;
 constexpr short ReviewPendingItem = 39;
+// Item of TilePlacementStrListId (%s: the layer's name; the host's code follows).
+constexpr short LayerRefusedItem = 2;
+constexpr short EditedObjectsGoneItem = 3;
 
 // Group suspension on while the tile command works, and back to what it was on every way out.
 class GroupsSuspended {
@@ -55,6 +60,27 @@ private:
     bool wasOn = false;
     bool switchedOn = false;
 };
+
+// The host refuses every object on a locked or hidden layer: the command tells so once,
+// naming the layer and the code each creation would get, before anything is placed.
+bool TargetLayerTakesObjects (int index)
+{
+    API_Attribute layer;
+    std::memset (static_cast<void*> (&layer), 0, sizeof layer);
+    layer.header.typeID = API_LayerID;
+    layer.header.index = ACAPI_CreateAttributeIndex (index);
+    if (ACAPI_Attribute_Get (&layer) != NoError)
+        return true;    // the creation reports what is wrong with it
+    GSErrCode refusal = NoError;
+    if ((layer.header.flags & APILay_Locked) != 0)
+        refusal = APIERR_LOCKEDLAY;
+    else if ((layer.header.flags & APILay_Hidden) != 0)
+        refusal = APIERR_HIDDENLAY;
+    if (refusal == NoError)
+        return true;
+    ReportLayerRefusal (LayerRefusedItem, index, refusal);
+    return false;
+}
 
 // The active story becomes the story of new objects; false when it cannot be read.
 bool TakeActiveStory ()
@@ -201,6 +227,7 @@ bool PrepareRefitSettings (const API_Guid& roof, DlgRes& res)
 
 bool CollectTileDialogParams (BrowserTileParams& p)
 {
+    pageOpenedToEdit = false;
     limitAngle = getRoofAngles ();
     GroupsSuspended groups;
     if (!PrepareCommand (groups))
@@ -212,6 +239,7 @@ bool CollectTileDialogParams (BrowserTileParams& p)
     dlgres.mode = 0;
     dlgres.angle = limitAngle;
     const bool read = getCserep (&dlgres);
+    pageOpenedToEdit = read && dlgres.mode > 0;
     dlgres.angle = std::max (limitAngle, dlgres.angle);
 
     p.layerInd = static_cast<short> (dlgres.layer);
@@ -235,6 +263,9 @@ bool CollectTileDialogParams (BrowserTileParams& p)
 
 bool PlaceTiles (BrowserTileParams& p)
 {
+    // Taken by this command whichever way it ends.
+    const bool openedToEdit = pageOpenedToEdit;
+    pageOpenedToEdit = false;
     if (dummy_veglegesites_folyamatban) {
         ACAPI_WriteReport (vemrox::FromUTF8 (strres (MessagesStrListId, ReviewPendingItem)), true);
         return false;
@@ -265,17 +296,26 @@ bool PlaceTiles (BrowserTileParams& p)
     dlgres.isVistal = p.isVistal;
     CopyText (dlgres.surface, p.surface);
     SetChangeMarks (dlgres, 1);
+    if (!TargetLayerTakesObjects (dlgres.layer))
+        return false;
 
     // The selection now decides, not the one the page was opened on: selected tile or
     // ridge objects are edited, anything else is a new tiling.
     DlgRes probe = dlgres;
     probe.mode = 0;
     p.mode = getCserep (&probe) ? probe.mode : 0;
+    // A page opened to edit objects that are gone now (their roof deleted, an undo) must
+    // not turn into a new tiling of whatever is selected.
+    if (openedToEdit && p.mode == 0) {
+        GiveMessage (strres (TilePlacementStrListId, EditedObjectsGoneItem), true);
+        return false;
+    }
 
     rtcbd.userData = &dlgres;
     rtcbd.placeOne = ArdenoRoofPlaceOne;
     RoofTiling run (&rtcbd);
     const bool edit = p.mode > 0;
+    StartPlacementRun ();
     RefitBlocker ownChanges;
     ACAPI_CallUndoableCommand (GS::UniString (), [&run, edit] () -> GSErrCode {
         if (edit)

@@ -1,6 +1,7 @@
 // ardeno-host: opens a project, loads the add-on bundle, plays a session, prints the
 // report window and a summary, and writes the resulting project.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "MessageLoopExecutor.hpp"
 #include "addon/AddOn.hpp"
 #include "environment/Environment.hpp"
+#include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -108,6 +110,11 @@ int main (int argc, char** argv)
     if (!fontsPath.empty () && !ReadFontList (fontsPath, error)) {
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         return 1;
+    }
+    // A project names the libraries of the add-on's bundle relative to it.
+    if (char* bundle = realpath (bundleDir.c_str (), nullptr)) {
+        host::Libraries ().SetBundleFolder (bundle);
+        std::free (bundle);
     }
     if (!host::LoadProjectFile (projectPath, error)) {
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());

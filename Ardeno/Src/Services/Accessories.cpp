@@ -32,6 +32,7 @@ constexpr short AccessoriesFullItem = 43;       // list 133
 constexpr short VerticalPlaneItem = 1;          // list 137
 constexpr short ChangeFailedItem = 2;           // list 137
 constexpr short TileUnreadableItem = 3;         // list 137
+constexpr short TileChangedItem = 4;            // list 137
 
 constexpr unsigned int ScriptFlags = 0x10000000;
 // Below this |cos(slope)| a length across the axis has no measure on the roof plane.
@@ -84,6 +85,81 @@ GSErrCode ChangeAccessories (TileObject& tile, const KiegRes& res)
         head.type = tile.element.header.type;
         return vemrox::RunParameterScript (head, ScriptFlags);
     });
+}
+
+// The tile object as the page was opened on it: what the user saw and chose against.
+// The confirm writes only to the object while it is still exactly that.
+struct TileAsOpened {
+    API_Guid                         guid = APINULLGuid;
+    API_Coord                        pos {0.0, 0.0};
+    double                           angle = 0.0;
+    double                           level = 0.0;
+    Int32                            libInd = 0;
+    Int32                            layer = 0;
+    short                            story = 0;
+    double                           alpha = 0.0;
+    std::vector<std::vector<double>> nodes;
+    std::vector<std::vector<double>> codes;
+    KiegRes                          accessories;
+};
+
+TileAsOpened tileAsOpened;
+
+TileAsOpened AsOpened (const TileObject& tile)
+{
+    TileAsOpened seen;
+    seen.guid = tile.element.header.guid;
+    seen.pos = tile.element.object.pos;
+    seen.angle = tile.element.object.angle;
+    seen.level = tile.element.object.level;
+    seen.libInd = tile.element.object.libInd;
+    seen.layer = tile.element.header.layer.ToInt32_Deprecated ();
+    seen.story = tile.element.header.floorInd;
+    vemrox::MP::GetDoubleParam (tile.memo.memo, "alpha", tile.count, seen.alpha);
+    vemrox::MP::GetDoubleParamArray (tile.memo.memo, "nodes", tile.count, seen.nodes);
+    vemrox::MP::GetDoubleParamArray (tile.memo.memo, "stat", tile.count, seen.codes);
+    // Cleared, so that what the object does not fill compares equal.
+    std::memset (static_cast<void*> (&seen.accessories), 0, sizeof seen.accessories);
+    ReadAccessories (tile.memo.memo, tile.count, seen.accessories);
+    return seen;
+}
+
+// What ReadAccessories fills, field by field.
+bool SameAccessories (const KiegRes& a, const KiegRes& b)
+{
+    return std::memcmp (a.fam, b.fam, sizeof a.fam) == 0 && std::memcmp (a.color, b.color, sizeof a.color) == 0 &&
+           a.tile_x == b.tile_x && a.tile_y == b.tile_y && a.surf == b.surf && a.num_acc == b.num_acc &&
+           std::memcmp (a.cod_acc, b.cod_acc, sizeof a.cod_acc) == 0 && std::memcmp (a.mat_acc, b.mat_acc, sizeof a.mat_acc) == 0 &&
+           std::memcmp (a.acces, b.acces, sizeof a.acces) == 0;
+}
+
+bool SameTile (const TileAsOpened& a, const TileAsOpened& b)
+{
+    return a.guid == b.guid && a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.angle == b.angle && a.level == b.level &&
+           a.libInd == b.libInd && a.layer == b.layer && a.story == b.story && a.alpha == b.alpha && a.nodes == b.nodes &&
+           a.codes == b.codes && SameAccessories (a.accessories, b.accessories);
+}
+
+// False, reported, when the object was moved, reshaped or given other accessories since
+// its page opened (by the user, an undo or a re-fit): the page's choice no longer fits it.
+bool StillAsOpened (const TileObject& tile)
+{
+    if (SameTile (AsOpened (tile), tileAsOpened))
+        return true;
+    std::string text = strres (AccessoryStrListId, TileChangedItem);
+    const size_t at = text.find ("%s");
+    if (at != std::string::npos)
+        text.replace (at, 2, IdText (tile));
+    GiveMessage (text.c_str (), true);
+    return false;
+}
+
+// After a change of its own the command stands on the object as it left it.
+void TakeAsOpened ()
+{
+    TileObject tile;
+    if (ReadTile (tile) == NoError)
+        tileAsOpened = AsOpened (tile);
 }
 
 // The position of a clicked point on the tile object: along its axis from its origin,
@@ -151,6 +227,7 @@ bool GetAccessoriesParams ()
         return false;
     }
     ReadAccessories (tile.memo.memo, tile.count, dlgkiegres);
+    tileAsOpened = AsOpened (tile);
     if (dlgkiegres.num_acc >= MaxAccessories) {
         GiveMessage (strres (ErrorsStrListId, AccessoriesFullItem), true);
         return false;
@@ -190,7 +267,8 @@ bool PlaceAccessory (BrowserAccessoryParams& p)
         GiveMessage_Err (strres (AccessoryStrListId, TileUnreadableItem), err, true);
         return true;
     }
-    // The object as it is now, not as the page opened on it.
+    if (!StillAsOpened (tile))
+        return true;
     ReadAccessories (tile.memo.memo, tile.count, res);
     if (res.num_acc >= MaxAccessories) {
         GiveMessage (strres (ErrorsStrListId, AccessoriesFullItem), true);
@@ -241,6 +319,7 @@ bool PlaceAccessory (BrowserAccessoryParams& p)
         res = before;
         return true;
     }
+    TakeAsOpened ();
     return false;
 }
 
@@ -253,6 +332,9 @@ int DeleteAccessory (BrowserAccessoryParams& p)
         GiveMessage_Err (strres (AccessoryStrListId, TileUnreadableItem), err, true);
         return 0;
     }
+    // The indexes to remove are those of the list the page showed.
+    if (!StillAsOpened (tile))
+        return 0;
     ReadAccessories (tile.memo.memo, tile.count, res);
     const KiegRes before = res;
 
@@ -291,6 +373,8 @@ int DeleteAccessory (BrowserAccessoryParams& p)
     if (changeErr != NoError) {
         ReportChangeFailed (tile, changeErr);
         res = before;
+    } else {
+        TakeAsOpened ();
     }
     return 0;
 }

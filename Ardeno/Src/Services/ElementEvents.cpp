@@ -85,6 +85,7 @@ void Refit (const GS::Array<API_Guid>& roofs)
         rtcbd.placeOne = ArdenoRoofPlaceOne;
         RoofTiling refit (&rtcbd);
         GS::Array<API_Guid> walls, fills;
+        StartPlacementRun ();
         refit.DoUpdateTile (roof, walls, fills);
     }
     if (leftOut)

@@ -6,6 +6,7 @@
 
 #include "api/AttributeEvents.hpp"
 #include "api/FunctionTable.hpp"
+#include "library/LibraryManager.hpp"
 #include "mainloop/MainLoop.hpp"
 #include "resources/ResourceStore.hpp"
 
@@ -23,6 +24,7 @@ bool AddOn::Load (const std::string& dir, std::string& error)
     bundleDir = absolute != nullptr ? absolute : dir;
     std::free (absolute);
     libraryPath = bundleDir + "/libArdeno.so";
+    Libraries ().SetBundleFolder (bundleDir);
     if (!Resources ().LoadFolder (dir + "/Resources", error))
         return false;
     handle = dlopen (libraryPath.c_str (), RTLD_NOW | RTLD_LOCAL);
@@ -57,6 +59,7 @@ bool AddOn::StartLinked (const AddOnEntryPoints& linkedEntries, const std::strin
     bundleDir = absolute != nullptr ? absolute : dir;
     std::free (absolute);
     libraryPath = bundleDir + "/libArdeno.so";
+    Libraries ().SetBundleFolder (bundleDir);
     Resources ().Clear ();
     if (!Resources ().LoadFolder (dir + "/Resources", error))
         return false;

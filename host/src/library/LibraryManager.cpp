@@ -114,6 +114,20 @@ GSErrCode LibraryManager::Add (const IO::Location& location)
     return err;
 }
 
+void LibraryManager::AddRead (const IO::Location& location, const LibraryFileData& file)
+{
+    if (IsLoaded (location))
+        return;
+    Load (location, file);
+    PartsLoaded ();
+}
+
+bool LibraryManager::IsLoaded (const IO::Location& location) const
+{
+    const Int32 at = FindLibrary (location);
+    return at >= 0 && libraries[static_cast<size_t> (at)].loaded;
+}
+
 GSErrCode LibraryManager::SetLibraries (const std::vector<IO::Location>& locations)
 {
     std::vector<LibraryFileData> files (locations.size ());

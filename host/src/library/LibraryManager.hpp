@@ -60,6 +60,13 @@ public:
     // Makes exactly these libraries (and the embedded one) loaded; nothing changes
     // when one of them cannot be read.
     GSErrCode SetLibraries (const std::vector<IO::Location>& locations);
+    // Adds a library whose file was read already (a project's, read before it opened).
+    void AddRead (const IO::Location& location, const LibraryFileData& file);
+    bool IsLoaded (const IO::Location& location) const;
+    // The folder of the add-on's bundle, where its own library lies; a project names the
+    // libraries in there relative to it. Empty while no bundle is known.
+    void SetBundleFolder (const std::string& folder) { bundleFolder = folder; }
+    const std::string& BundleFolder () const { return bundleFolder; }
     // Forgets every library, part, index and record (a fresh host); keeps the listener.
     void Clear ();
     // Called whenever parts became findable (a library added, a part put), so that what
@@ -122,6 +129,7 @@ private:
     std::deque<ObjectSettingsAnswer> objectSettingsAnswers;
     int objectSettingsShown = 0;
     std::function<void ()> loadListener;
+    std::string bundleFolder;
 };
 
 LibraryManager& Libraries ();

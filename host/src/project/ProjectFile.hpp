@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/Project.hpp"
+#include "project/ProjectLibraries.hpp"
 
 namespace host {
 
@@ -13,18 +14,22 @@ struct LoadedProject {
     std::vector<API_Guid> selection;
     Int32 currentStory = 0;
     bool suspendGroups = false;
+    std::vector<LibraryRef> libraries;
 };
 
 // Reads a project text. On error the message names the file, the element (or other
 // record) and the field, and nothing is read.
 bool ParseProject (const std::string& text, const std::string& fileName, LoadedProject& project, std::string& error);
-// Reads a project file into the host's project; on error the project stays as it was.
+// Reads a project file into the host's project and adds the libraries it keeps (found
+// beside fileName or in the add-on's bundle); on error the project and the libraries
+// stay as they were.
 bool LoadProjectFile (const std::string& path, std::string& error);
 bool LoadProjectText (const std::string& text, const std::string& fileName, std::string& error);
 
 // The project as file text: every element, parameter, link and group, so that the text
-// loads back to the same project (and saving that again gives the same text).
-std::string WriteProject (const ProjectDb& db);
+// loads back to the same project (and saving that again gives the same text). The loaded
+// libraries are named as a file at projectFile names them (empty: in the current folder).
+std::string WriteProject (const ProjectDb& db, const std::string& projectFile = std::string ());
 bool SaveProjectFile (const std::string& path, std::string& error);
 
 // The element with some of its fields given anew, as a project file gives them (a JSON

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "files/InputFile.hpp"
+#include "library/LibraryManager.hpp"
 #include "model3d/PolygonValidity.hpp"
 #include "project/ProjectValues.hpp"
 
@@ -58,6 +59,7 @@ public:
         ReadGroups (top);
         ReadSelection (top);
         out.suspendGroups = top.Bool ("suspendGroups", false);
+        ReadLibraryRefs (top, out.libraries);
         top.Done ();
     }
 
@@ -572,7 +574,13 @@ bool LoadProjectText (const std::string& text, const std::string& fileName, std:
     LoadedProject loaded;
     if (!ParseProject (text, fileName, loaded, error))
         return false;
+    std::vector<ProjectLibraryFile> libraries;
+    if (!ReadProjectLibraries (loaded.libraries, fileName, libraries, error))
+        return false;
     Project ().Adopt (std::move (loaded.state), loaded.selection, loaded.currentStory, loaded.suspendGroups);
+    // The objects waiting for their parts take them as the libraries come.
+    for (const ProjectLibraryFile& library : libraries)
+        Libraries ().AddRead (IO::Location (library.path.c_str ()), library.file);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include "project/JsonOut.hpp"
+#include "project/ProjectLibraries.hpp"
 #include "project/ProjectValues.hpp"
 
 namespace host {
@@ -23,7 +24,10 @@ using Alloc = rapidjson::Document::AllocatorType;
 
 class Writer : JsonOut {
 public:
-    Writer (const ProjectDb& db, Alloc& alloc) : JsonOut (alloc), db (db) {}
+    Writer (const ProjectDb& db, Alloc& alloc, const std::string& projectFile = std::string ())
+        : JsonOut (alloc), db (db), projectFile (projectFile)
+    {
+    }
 
     Value ElementValue (const ProjectElement& e) { return Element (e); }
     Value ParamValueOf (const ObjectParam& p) { return ParamValue (p); }
@@ -76,6 +80,17 @@ public:
             selection.PushBack (Text (IdOf (g)), a ());
         root.AddMember ("selection", selection, a ());
         Add (root, "suspendGroups", Value (db.GroupsSuspended ()));
+        // Only for libraries its objects come from: a project without them saves as it always did.
+        const std::vector<LibraryRef> libraries = ProjectLibraryRefs (db, projectFile);
+        if (!libraries.empty ()) {
+            Value list (rapidjson::kArrayType);
+            for (const LibraryRef& ref : libraries) {
+                Value v (rapidjson::kObjectType);
+                Add (v, ref.inBundle ? "bundle" : "file", Text (ref.path));
+                list.PushBack (v, a ());
+            }
+            root.AddMember ("libraries", list, a ());
+        }
         std::string text;
         Print (root, 0, text);
         return text + "\n";
@@ -454,6 +469,7 @@ private:
     }
 
     const ProjectDb& db;
+    std::string projectFile;
 };
 
 } // namespace
@@ -463,10 +479,10 @@ Value ElementValue (const ProjectDb& db, const ProjectElement& e, Alloc& alloc)
     return Writer (db, alloc).ElementValue (e);
 }
 
-std::string WriteProject (const ProjectDb& db)
+std::string WriteProject (const ProjectDb& db, const std::string& projectFile)
 {
     Document doc;
-    return Writer (db, doc.GetAllocator ()).Write ();
+    return Writer (db, doc.GetAllocator (), projectFile).Write ();
 }
 std::string ParamValueText (const ObjectParam& param)
 {
@@ -481,7 +497,7 @@ std::string ParamValueText (const ObjectParam& param)
 bool SaveProjectFile (const std::string& path, std::string& error)
 {
     // A project is saved only when its text loads back; otherwise the file stays as it was.
-    const std::string text = WriteProject (Project ());
+    const std::string text = WriteProject (Project (), path);
     LoadedProject check;
     std::string loadError;
     if (!ParseProject (text, path, check, loadError)) {

@@ -101,7 +101,7 @@ void CheckWithinBound (SessionStep& step, const ProjectElement& element)
 // leaves the file as it was.
 bool SaveAtomically (const std::string& path, std::string& error)
 {
-    const std::string text = WriteProject (Project ());
+    const std::string text = WriteProject (Project (), path);
     // A value the file cannot hold (a number that is not finite) leaves the text unreadable.
     rapidjson::Document check;
     std::string unreadable;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "files/InputFile.hpp"
+#include "library/LibraryManager.hpp"
 
 namespace hostdb {
 
@@ -234,6 +235,8 @@ TEST_F (HostDb, AProjectWithoutBuildingMaterialsGetsOneForItsRoofs)
 TEST_F (HostDb, EveryScenarioProjectRoundTrips)
 {
     namespace fs = std::filesystem;
+    // Saved tiled projects keep the add-on's library, found in its bundle.
+    host::Libraries ().SetBundleFolder (ARDENO_BUNDLE_DIR);
     int loaded = 0;
     for (const char* root : {ARDENO_TEST_DATA "/scenarios", ARDENO_TEST_DATA "/../examples"}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator (root)) {

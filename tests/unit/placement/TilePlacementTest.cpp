@@ -21,6 +21,7 @@
 #include "dialogs/DialogDriver.hpp"
 #include "libpart/MemoParams.hpp"
 #include "placement/PlacementFixture.hpp"
+#include "project/ProjectFile.hpp"
 
 namespace {
 
@@ -59,6 +60,8 @@ protected:
         dlgres = DlgRes {};
         tileParams = BrowserTileParams {};
         initTileWebDialog = true;
+        pageOpenedToEdit = false;
+        StartPlacementRun ();
         globalIndex = 0;
         initial_actStory = 0;
         const std::string library = std::string (ARDENO_BUNDLE_DIR) + "/Ardeno.lib";
@@ -72,6 +75,8 @@ protected:
         FreeDummies ();
         dummy_veglegesites_folyamatban = false;
         dlgres = DlgRes {};
+        pageOpenedToEdit = false;
+        StartPlacementRun ();
         RoofObjects::TearDown ();
     }
 
@@ -312,6 +317,138 @@ TEST_F (TilePlacement, ARefusedObjectUndoesTheWholeEdit)
     EXPECT_FALSE (host::Project ().GroupsSuspended ());
     EXPECT_TRUE (Reported ("Ardeno_007"));
     EXPECT_TRUE (Reported ("APIERR_REFUSEDCMD"));
+}
+
+// Nothing can go on a locked or hidden layer: the command says so once, naming the layer
+// and the host's code, before anything is placed or changed, and leaves no undo step.
+TEST_F (TilePlacement, ALockedOrHiddenTargetLayerIsRefusedOnce)
+{
+    const struct {
+        const char* what;
+        UInt32 flags;
+        const char* code;
+        std::vector<const char*> selected;
+    } cases[] = {
+        {"locked, tiling", APILay_Locked, "APIERR_LOCKEDLAY", {"R1"}},
+        {"hidden, tiling", APILay_Hidden, "APIERR_HIDDENLAY", {"R1"}},
+        {"locked and hidden, edit", APILay_Locked | APILay_Hidden, "APIERR_LOCKEDLAY", {"T1", "G1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.what);
+        LoadProject (Scene ());
+        host::Reports ().Clear ();
+        host::Dialogs ().Reset ();
+        host::Attributes attributes = host::Project ().Attrs ();
+        attributes.layers.Find (TilesLayer)->flags |= c.flags;
+        host::Project ().BeginStep ("Layer");
+        ASSERT_EQ (host::Project ().ReplaceAttributes (attributes), host::DbError::None);
+        host::Project ().EndStep (true);
+        host::Project ().ClearJournal ();
+        Select (c.selected);
+        tileParams.layerInd = TilesLayer;
+        CopyText (tileParams.colorCode, "BLACK");
+        const std::string before = host::WriteProject (host::Project ());
+        EXPECT_FALSE (PlaceTiles (tileParams));
+        EXPECT_EQ (host::WriteProject (host::Project ()), before);
+        EXPECT_EQ (host::Project ().UndoCount (), 0u);
+        EXPECT_FALSE (dummy_veglegesites_folyamatban);
+        size_t alerts = 0;
+        for (const host::Report& r : host::Reports ().Entries ())
+            alerts += r.alert ? 1 : 0;
+        alerts += host::Dialogs ().Alerts ().size ();
+        EXPECT_EQ (alerts, 1u);
+        EXPECT_TRUE (Reported ("on the layer \"Tiles\", which is locked or hidden"));
+        EXPECT_TRUE (Reported (c.code));
+    }
+}
+
+// A page opened to edit tile objects stays an edit: when they are gone by its OK (their
+// roof deleted, an undo) or no longer selected, nothing is tiled or changed in their place.
+TEST_F (TilePlacement, APageOpenedToEditDoesNotTileWhenItsObjectsAreGone)
+{
+    const struct {
+        const char* what;
+        bool deleteObjects;
+        std::vector<const char*> selectedAtOk;
+    } cases[] = {
+        {"objects deleted", true, {}},
+        {"a roof selected instead", false, {"R1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.what);
+        LoadProject (Scene ());
+        host::Reports ().Clear ();
+        host::Dialogs ().Reset ();
+        Select ({"T1", "G1"});
+        ASSERT_TRUE (CollectTileDialogParams (tileParams));
+        ASSERT_GT (tileParams.mode, 0);
+        if (c.deleteObjects) {
+            host::Project ().BeginStep ("Delete");
+            ASSERT_EQ (host::Project ().DeleteElements ({Guid ("T1"), Guid ("G1")}), host::DbError::None);
+            host::Project ().EndStep (true);
+        }
+        Select (c.selectedAtOk);
+        tileParams.layerInd = TilesLayer;
+        const std::string before = host::WriteProject (host::Project ());
+        const size_t steps = host::Project ().UndoCount ();
+        EXPECT_FALSE (PlaceTiles (tileParams));
+        EXPECT_EQ (host::WriteProject (host::Project ()), before);
+        EXPECT_EQ (host::Project ().UndoCount (), steps);
+        EXPECT_FALSE (dummy_veglegesites_folyamatban);
+        EXPECT_TRUE (Reported ("the page was opened to edit were deleted or are no longer selected"));
+        // Taken once: the next command is judged on its own page.
+        EXPECT_FALSE (pageOpenedToEdit);
+    }
+}
+
+// A placing run stops at the first object the host refuses for its layer: one alert with
+// the layer and the code, no further object tried, not even the refused plane's ridges;
+// a new run tries again.
+TEST_F (TilePlacement, ARunStopsAtTheFirstObjectRefusedForItsLayer)
+{
+    myRoof_T plane;
+    const API_Coord3D corners[] = {{0, 0, 3}, {10, 0, 3}, {10, 4, 7}, {0, 4, 7}, {0, 0, 3}};
+    const short codes[] = {11, 12, 31, 21, -1};
+    for (int i = 0; i < 5; ++i) {
+        plane.vertices.Push (corners[i]);
+        plane.status.Push (codes[i]);
+        plane.poly2D.Push ({corners[i].x, corners[i].y});
+        plane.edgeObjects.Push (APINULLGuid);
+    }
+    plane.roofGuid = Guid ("R1");
+    GS::Array<myRoof_T> planes;
+    planes.Push (plane);
+    planes.Push (plane);
+    host::Attributes attributes = host::Project ().Attrs ();
+    attributes.layers.Find (TilesLayer)->flags |= APILay_Locked;
+    host::Project ().BeginStep ("Layer");
+    ASSERT_EQ (host::Project ().ReplaceAttributes (attributes), host::DbError::None);
+    host::Project ().EndStep (true);
+    DlgRes res {};
+    res.layer = TilesLayer;
+    dlgres.layer = TilesLayer;
+    const size_t elements = host::Project ().Elements ().size ();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE (run);
+        host::Reports ().Clear ();
+        host::Dialogs ().Reset ();
+        StartPlacementRun ();
+        InUndoStep ([&] () {
+            ArdenoRoofPlaceOne (&res, planes, 0);
+            ArdenoRoofPlaceOne (&res, planes, 1);
+            return NoError;
+        });
+        EXPECT_TRUE (PlacementStopped ());
+        EXPECT_EQ (host::Project ().Elements ().size (), elements);
+        EXPECT_TRUE (host::Dialogs ().Alerts ().empty ());
+        ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+        EXPECT_NE (host::Reports ().Entries ()[0].text.find ("refused the tiles on the layer \"Tiles\""), std::string::npos);
+        EXPECT_TRUE (Reported ("APIERR_LOCKEDLAY"));
+    }
+    // Any other refusal is told per object and does not stop the run.
+    StartPlacementRun ();
+    EXPECT_FALSE (StopOnLayerRefusal (APIERR_REFUSEDCMD, TilesLayer));
+    EXPECT_FALSE (PlacementStopped ());
 }
 
 GSErrCode NoStories (API_StoryInfo*, UInt32)

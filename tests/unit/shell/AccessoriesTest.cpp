@@ -444,6 +444,64 @@ TEST_F (AccessoryCommands, ATileObjectGoneWhileItsPageIsOpenIsReported)
     }
 }
 
+// The page was opened on the object as it was; an object moved, turned, re-sloped or
+// given other accessories since then (by the user, an undo, a re-fit) is not written to.
+TEST_F (AccessoryCommands, ATileObjectChangedWhileItsPageIsOpenIsLeftAlone)
+{
+    const struct {
+        const char* what;
+        void (*change) (host::ProjectElement&);
+    } changes[] = {
+        {"moved", [] (host::ProjectElement& e) { e.object.pos.x += 0.5; }},
+        {"turned", [] (host::ProjectElement& e) { e.object.angle += 0.1; }},
+        {"re-sloped", [] (host::ProjectElement& e) {
+             for (host::ObjectParam& p : e.object.params)
+                 if (p.name == "alpha")
+                     p.real = 0.6;
+         }},
+        {"an accessory fewer", [] (host::ProjectElement& e) {
+             for (host::ObjectParam& p : e.object.params)
+                 if (p.name == "num_acc")
+                     p.real = 1.0;
+         }},
+    };
+    const struct {
+        const char* what;
+        void (*run) ();
+    } commands[] = {
+        {"placing", [] () { BrowserAccessoryParams p = Settings (1, 0, 1, 1, 0); Click ({{1, 1}}); EXPECT_TRUE (PlaceAccessory (p)); }},
+        {"removing", [] () { BrowserAccessoryParams p {}; p.deleteList = {0}; EXPECT_EQ (DeleteAccessory (p), 0); }},
+    };
+    for (const auto& change : changes) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE (std::string (change.what) + ", " + command.what);
+            host::Reports ().Clear ();
+            host::Dialogs ().Reset ();
+            host::TheEnvironment ().Reset ();
+            Load (Tile ("T1", "[0, 0]", 0, 0.5, Accessories (2)));
+            Open ("T1");
+            host::ProjectElement changed = *host::Project ().Find (Guid ("T1"));
+            change.change (changed);
+            host::Project ().BeginStep ("Change");
+            ASSERT_EQ (host::Project ().ReplaceElement (changed), host::DbError::None);
+            host::Project ().EndStep (true);
+            const Stored before = Read (Guid ("T1"));
+            const size_t steps = host::Project ().UndoCount ();
+            command.run ();
+            const Stored after = Read (Guid ("T1"));
+            EXPECT_EQ (after.num, before.num);
+            EXPECT_EQ (after.acces, before.acces);
+            EXPECT_EQ (after.codes, before.codes);
+            EXPECT_EQ (host::Project ().UndoCount (), steps);
+            // Refused before asking for a point: the click is still waiting.
+            EXPECT_EQ (host::TheEnvironment ().userInput.points.size (), command.what == std::string ("placing") ? 1u : 0u);
+            ASSERT_EQ (Alerts ().size (), 1u);
+            EXPECT_NE (Alerts ()[0].find ("Ardeno_T1 was moved or changed while the accessory page was open"), std::string::npos)
+                << Alerts ()[0];
+        }
+    }
+}
+
 TEST_F (AccessoryCommands, AVerticalPlaneIsRefusedBeforeAnyClick)
 {
     Load (Tile ("T1", "[0, 0]", 0, Pi / 2));

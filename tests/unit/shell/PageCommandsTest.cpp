@@ -20,6 +20,7 @@
 #include "Services/OpenPages.hpp"
 #include "Services/PageCommands.hpp"
 #include "Services/PageRequests.hpp"
+#include "TilePlacement.hpp"
 #include "TestHost.hpp"
 #include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
@@ -81,6 +82,7 @@ protected:
         tileParams.tileWidth = 0.5;
         tileParams.mode = 1;
         tileParams.angle = 30.0;
+        pageOpenedToEdit = false;
         accParams.codes = {"SNOWGUARD", "VENT"};
         accParams.deleteList = {1};
         accParams.accFunction = true;
@@ -93,6 +95,7 @@ protected:
     {
         CloseBoth ();
         std::memset (static_cast<void*> (&tileParams), 0, sizeof tileParams);
+        pageOpenedToEdit = false;
         accParams.codes.clear ();
         accParams.deleteList.clear ();
         testhost::ResetHost ();
