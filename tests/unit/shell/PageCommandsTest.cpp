@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Browser.hpp"
 #include "RapidJsonUtils.hpp"
 #include "SettingsRecords.hpp"
+#include "Services/AccessoryRecord.hpp"
 #include "Services/OpenPages.hpp"
 #include "Services/PageCommands.hpp"
 #include "Services/PageRequests.hpp"
@@ -67,6 +69,12 @@ const std::string AccSettings =
     R"({"command": "dlg-acc-settings", "accFunction": 1, "accTypeInd": 2, "accTypeCode": "SNOWGUARD", "accColor": 3,)"
     R"( "accColorCode": "BLACK", "accUnique": 0, "accGraphical": 1, "accPieces": 1, "accByTiles": 1, "accChessboard": 0})";
 
+// A run by one point of that many pieces counted in tiles.
+std::string RunByPieces (const std::string& pieces, const std::string& byTiles)
+{
+    return With (With (With (AccSettings, "accGraphical", "0"), "accPieces", pieces), "accByTiles", byTiles);
+}
+
 class PageCommands : public ::testing::Test {
 protected:
     void SetUp () override
@@ -87,6 +95,9 @@ protected:
         accParams.accTypeInd = 9;
         CopyText (accParams.accTypeCode, "EARLIER");
         accParams.accPieces = 4;
+        // The tile width of the object the accessory command read.
+        dlgkiegres = KiegRes {};
+        dlgkiegres.tile_x = 0.3;
         CloseBoth ();
     }
     void TearDown () override
@@ -95,6 +106,7 @@ protected:
         std::memset (static_cast<void*> (&tileParams), 0, sizeof tileParams);
         accParams.codes.clear ();
         accParams.deleteList.clear ();
+        dlgkiegres = KiegRes {};
         testhost::ResetHost ();
     }
 
@@ -153,6 +165,11 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
         {"accChessboard missing", Place, With (AccSettings, "accChessboard", ""), "Invalid command"},
         {"accPieces 0 for a run", Place, With (AccSettings, "accPieces", "0"), "Invalid command"},
         {"accByTiles -1 for a run", Place, With (AccSettings, "accByTiles", "-1"), "Invalid command"},
+        // Tiles 0.3 m wide: runs ending beyond 10,000 km.
+        {"9999 pieces by 9999 tiles", Place, RunByPieces ("9999", "9999"), "Invalid command"},
+        {"2^31 - 1 pieces", Place, RunByPieces ("2147483647", "1"), "Invalid command"},
+        {"2^31 - 1 pieces by 2^31 - 1 tiles", Place, RunByPieces ("2147483647", "2147483647"), "Invalid command"},
+        {"just beyond the bound", Place, RunByPieces ("33333334", "1"), "Invalid command"},
         {"items not a list", Delete, R"({"command": "dlg-deleteList", "items": 1})", "Invalid command"},
         {"items with a text", Delete, R"({"command": "dlg-deleteList", "items": [0, "1"]})", "Invalid command"},
         {"items with a real", Delete, R"({"command": "dlg-deleteList", "items": [0.5]})", "Invalid command"},
@@ -268,6 +285,37 @@ TEST_F (PageCommands, AccessorySettingsStoreTheFunctionAsAFlag)
         EXPECT_EQ (accParams.accPieces, 0);
         EXPECT_STREQ (accParams.accColorCode, "BLACK");
         EXPECT_FALSE (Open (vemrox::PlaceAccessoriesPage));
+    }
+}
+
+TEST_F (PageCommands, ARunByOnePointIsMeasuredWithTheObjectsTiles)
+{
+    struct Case {
+        const char* what;
+        double tileX;
+        std::string request;
+        bool taken;
+    };
+    const double inf = std::numeric_limits<double>::infinity ();
+    const Case cases[] = {
+        {"ends 0.1 m within the bound", 0.3, RunByPieces ("33333333", "1"), true},
+        {"tiles as wide as the bound", 1e7, RunByPieces ("1", "1"), true},
+        {"two points ignore the count", 0.3, With (With (AccSettings, "accPieces", "9999"), "accByTiles", "9999"), true},
+        {"a single piece ignores the count", 0.3, With (RunByPieces ("2147483647", "9999"), "accUnique", "1"), true},
+        {"tiles of no width", std::nan (""), RunByPieces ("1", "1"), false},
+        {"tiles of endless width", inf, RunByPieces ("1", "1"), false},
+        {"tiles of negative endless width", -inf, RunByPieces ("1", "1"), false},
+    };
+    for (const Case& c : cases) {
+        dlgkiegres.tile_x = c.tileX;
+        accParams.accPieces = 4;
+        vemrox::DoOpenBrowser (vemrox::PlaceAccessoriesPage);
+        const Answer a = Send (vemrox::PlaceAccessoriesPage, c.request);
+        EXPECT_EQ (a.status, c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ (a.error, c.taken ? "" : "Invalid command") << c.what;
+        EXPECT_EQ (Open (vemrox::PlaceAccessoriesPage), !c.taken) << c.what;
+        EXPECT_EQ (accParams.accPieces != 4, c.taken) << c.what;
+        CloseBoth ();
     }
 }
 
