@@ -16,7 +16,10 @@
 
 #include "PageOpeningReports.hpp"
 #include "Browser.hpp"
+#include "Messages.hpp"
+#include "ResourceIds.hpp"
 #include "RapidJsonUtils.hpp"
+#include "RoofTiling.hpp"
 #include "SettingsRecords.hpp"
 #include "Services/AccessoryRecord.hpp"
 #include "Services/OpenPages.hpp"
@@ -237,8 +240,23 @@ TEST_F (PageCommands, VersionIsAnsweredToEitherPage)
     }
 }
 
+// The add-on's library is among the host's: the tile command gets past its library check
+// whatever an earlier test left in the add-on's state.
+GSErrCode AddOnLibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
+{
+    API_LibraryInfo info;
+    info.location = addOnInfo.libraryFile;
+    info.libraryType = API_LocalLibrary;
+    libraries->Clear ();
+    libraries->Push (info);
+    return NoError;
+}
+
 TEST_F (PageCommands, TileSettingsAreStoredAndCloseThePage)
 {
+    testhost::HostTablePatch patch;
+    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &AddOnLibraryLoaded;
+    patch.Apply ();
     vemrox::DoOpenBrowser (vemrox::TilePage);
     const std::string sixty (60, 'f');
     // "é" takes bytes 39 and 40: it does not fit whole and goes.
@@ -259,9 +277,14 @@ TEST_F (PageCommands, TileSettingsAreStoredAndCloseThePage)
     EXPECT_STREQ (tileParams.bondCode, "HALF");
     EXPECT_STREQ (tileParams.surface, "NATURAL");
     EXPECT_TRUE (tileParams.autoAccessories);
-    // What the page does not name keeps the last data request's values.
-    EXPECT_EQ (tileParams.mode, 1);
+    // What the page does not name keeps the last data request's values, but for the mode:
+    // the selection at the confirm decides it, and nothing selected is a new tiling.
+    EXPECT_EQ (tileParams.mode, 0);
     EXPECT_DOUBLE_EQ (tileParams.angle, 30.0);
+    // The tiling ran, and found no roof to read.
+    const std::vector<host::Report> reports = ReportsBesidesPageOpenings ();
+    ASSERT_EQ (reports.size (), 1u);
+    EXPECT_EQ (reports[0].text, strres (ErrorsStrListId, 16));
 }
 
 TEST_F (PageCommands, AccessorySettingsStoreTheFunctionAsAFlag)
