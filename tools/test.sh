@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and
-# scenario tests, the scenarios of a build for host version 25, then the same again
-# optimised under AddressSanitizer and UBSan, then each fuzz target for a bounded run.
+# scenario tests (the unit tests also all in one process), the scenarios of a build for
+# host version 25, then the same again optimised under AddressSanitizer and UBSan, then
+# each fuzz target for a bounded run.
 # A soak of rounds on the example house follows each of the two test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 BUILD_DIR=build ./tools/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
+# ctest runs each unit test in a process of its own; the whole binary must also pass in
+# one process, where every test finds the state the others left.
+./tools/with-display.sh build/tests/unit_tests --gtest_brief=1
 # 100 rounds in one host run: the host must not grow (bench/soak/soak.py prints PASS or FAIL).
 ./tools/with-display.sh python3 bench/soak/soak.py --host build/ardeno-host --bundle build/Ardeno.bundle --rounds 100
 # One build for another host version (25: no attribute folders), in its own tree: only the

@@ -70,6 +70,10 @@ constexpr double CrossDenominator = 0.01;
 // length, is a shared corner rather than a crossing.
 constexpr double CrossEndFraction = 0.01;
 
+// No plan coordinate or length of the host's model lies beyond this (m): whatever the
+// add-on writes into an element must stay within it.
+constexpr double MaxCoordinate = 1e7;
+
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPi = 2.0 * Pi;
 constexpr double DegPerRad = 57.29577951308232;

@@ -33,6 +33,7 @@ constexpr short VerticalPlaneItem = 1;          // list 137
 constexpr short ChangeFailedItem = 2;           // list 137
 constexpr short TileUnreadableItem = 3;         // list 137
 constexpr short TileChangedItem = 4;            // list 137
+constexpr short BeyondTheModelItem = 5;         // list 137
 
 constexpr unsigned int ScriptFlags = 0x10000000;
 // Below this |cos(slope)| a length across the axis has no measure on the roof plane.
@@ -172,6 +173,29 @@ void Position (const API_Coord& point, const API_Coord& origin, double beta, dou
     y = (-d * std::sin (phi - beta)) / cosAlpha;
 }
 
+bool WithinTheModel (double value)
+{
+    return std::isfinite (value) && std::fabs (value) <= RoofTol::MaxCoordinate;
+}
+
+double RunByPiecesLength (int64_t pieces, double tileX, int64_t byTiles)
+{
+    return static_cast<double> (pieces) * tileX * static_cast<double> (byTiles);
+}
+
+// The new row and where its far end lies in plan stay within the model's bound.
+bool RowWithinTheModel (const double* row, bool run, const API_Coord& origin, double beta, double cosAlpha)
+{
+    for (int i = 1; i < AccessoryValues; ++i)
+        if (!WithinTheModel (row[i]))
+            return false;
+    const double along = run ? row[3] : row[1];
+    const double across = (run ? row[4] : row[2]) * cosAlpha;
+    const double endX = origin.x + along * std::cos (beta) - across * std::sin (beta);
+    const double endY = origin.y + along * std::sin (beta) + across * std::cos (beta);
+    return WithinTheModel (endX) && WithinTheModel (endY);
+}
+
 int64_t Flag (int64_t value)
 {
     return value != 0 ? 1 : 0;
@@ -250,6 +274,11 @@ bool CollectAccessDialogParams (BrowserAccessoryParams& p)
     return true;
 }
 
+bool RunStaysWithinTheModel (int64_t pieces, int64_t byTiles)
+{
+    return WithinTheModel (RunByPiecesLength (pieces, dlgkiegres.tile_x, byTiles));
+}
+
 bool PlaceAccessory (BrowserAccessoryParams& p)
 {
     KiegRes& res = dlgkiegres;
@@ -281,6 +310,11 @@ bool PlaceAccessory (BrowserAccessoryParams& p)
         GiveMessage (strres (AccessoryStrListId, VerticalPlaneItem), true);
         return true;
     }
+    // The object read now may have other tiles than the page was checked against.
+    if (res.unique == 0 && res.graphical == 0 && !WithinTheModel (RunByPiecesLength (res.pieces, res.tile_x, res.byTiles))) {
+        GiveMessage (strres (AccessoryStrListId, BeyondTheModelItem), true);
+        return true;
+    }
     double beta = tile.element.object.angle;
     if (beta < 0.0)
         beta += RoofTol::TwoPi;
@@ -296,14 +330,18 @@ bool PlaceAccessory (BrowserAccessoryParams& p)
     row[0] = res.unique == 1 ? SinglePieceKind : (res.chessboard != 0 ? ChessboardRunKind : RunKind);
     Position (orig, origin, beta, cosAlpha, row[1], row[2]);
     if (res.unique == 0) {
-        const double length = res.graphical != 0
-                                  ? DistCPtr (&orig, &orig2) * direction
-                                  : static_cast<double> (res.pieces) * res.tile_x * static_cast<double> (res.byTiles);
+        const double length = res.graphical != 0 ? DistCPtr (&orig, &orig2) * direction
+                                                 : RunByPiecesLength (res.pieces, res.tile_x, res.byTiles);
         row[3] = row[1] + length;
         row[4] = row[2];
         row[5] = static_cast<double> (res.byTiles);
     } else {
         row[3] = row[4] = row[5] = 0.0;
+    }
+    if (!RowWithinTheModel (row, res.unique == 0, origin, beta, cosAlpha)) {
+        res = before;
+        GiveMessage (strres (AccessoryStrListId, BeyondTheModelItem), true);
+        return true;
     }
     std::vector<std::string> codes = PackedTexts (res.cod_acc, n);
     std::vector<std::string> colours = PackedTexts (res.mat_acc, n);

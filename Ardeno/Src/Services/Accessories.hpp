@@ -19,6 +19,10 @@ bool GetAccessoriesParams ();
 // Fills the accessory page's data from the accessories read; always true.
 bool CollectAccessDialogParams (BrowserAccessoryParams& p);
 
+// A run by one point of that many pieces, counted in tiles of the tile object read last,
+// stays within the model's bound (also false for a length that is no number).
+bool RunStaysWithinTheModel (int64_t pieces, int64_t byTiles);
+
 // Adds the accessory the page describes at clicked points: false when it was added,
 // true when it was refused, the input was cancelled or the change failed (reported).
 bool PlaceAccessory (BrowserAccessoryParams& p);

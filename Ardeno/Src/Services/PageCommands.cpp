@@ -227,8 +227,10 @@ int AccessorySettings (const Request& r)
     const int pieces = m.Int ("accPieces");
     const int byTiles = m.Int ("accByTiles");
     const int chessboard = m.Int ("accChessboard");
-    // A run of pieces divides by both.
+    // A run of pieces divides by both, and its length must stay within the model.
     if (unique == 0 && (pieces < 1 || byTiles < 1))
+        m.Refuse ();
+    else if (unique == 0 && graphical == 0 && !RunStaysWithinTheModel (pieces, byTiles))
         m.Refuse ();
     if (!m.Valid ())
         return Refused (r, InvalidCommand);

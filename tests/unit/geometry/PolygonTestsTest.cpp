@@ -98,7 +98,11 @@ TEST (PolygonTestsLines, PointsOnLinesAndSections)
         {"2e-6 off a 1:100 section", {0.500002, 50}, {{0, 0}, {1, 100}}, false, false},
         {"on a 1:100 section from its top", {0.25, 25}, {{1, 100}, {0, 0}}, true, true},
         {"a zero-length section's end", {1, 1}, {{1, 1}, {1, 1}}, true, true},
-        {"above a zero-length section", {1, 5}, {{1, 1}, {1, 1}}, false, false},
+        // Without width in x a section is vertical: its line is x = start.x.
+        {"above a zero-length section", {1, 5}, {{1, 1}, {1, 1}}, true, false},
+        {"beside a zero-length section", {1.000002, 5}, {{1, 1}, {1, 1}}, false, false},
+        {"on the line of a section 1e-6 wide", {5e-7, 100}, {{0, 0}, {1e-6, 10}}, true, false},
+        {"off x = start.x beyond a section 1e-6 wide", {1e-5, 100}, {{0, 0}, {1e-6, 10}}, false, false},
         {"NaN point", {kNaN, 1}, {{0, 0}, {2, 2}}, false, false},
     };
     for (const Case& c : cases) {
@@ -143,10 +147,8 @@ TEST (PolygonTestsLines, SectionCrossings)
         EXPECT_NEAR (out.y, expected.y, 1e-9) << c.what;
         API_Coord out2 = untouched;
         EXPECT_EQ (geo::CP_2Section_2 (c.s, c.t, &out2), c.foundInside) << c.what;
-        if (c.found) {
-            EXPECT_NEAR (out2.x, expected.x, 1e-9) << c.what;
-            EXPECT_NEAR (out2.y, expected.y, 1e-9) << c.what;
-        }
+        EXPECT_NEAR (out2.x, expected.x, 1e-9) << c.what;
+        EXPECT_NEAR (out2.y, expected.y, 1e-9) << c.what;
         EXPECT_EQ (geo::HasIntersection (c.s.start, c.s.end, c.t.start, c.t.end), c.foundInside) << c.what;
         EXPECT_EQ (geo::CP_2Section (c.s, c.t, nullptr), c.found) << c.what << ", no point asked";
         EXPECT_EQ (geo::CP_2Section (c.t, c.s, nullptr), c.found) << c.what << ", swapped";

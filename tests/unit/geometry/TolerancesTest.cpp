@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "RoofGeometry.hpp"
+#include "model3d/Tolerances.hpp"
 
 namespace {
+
+// What the add-on writes into elements is held to the bound of the host's model.
+static_assert (RoofTol::MaxCoordinate == host::model3d::kMaxCoordinate, "the add-on's bound is the model's");
 
 TEST (RoofTolerances, ScalarComparisons)
 {

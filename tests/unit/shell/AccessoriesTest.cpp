@@ -413,6 +413,58 @@ TEST_F (AccessoryCommands, ACancelledInputChangesNothing)
     EXPECT_TRUE (host::Libraries ().ScriptRuns ().empty ());
 }
 
+TEST_F (AccessoryCommands, AnAccessoryReachingBeyondTheModelIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::string tile;
+        BrowserAccessoryParams settings;
+        std::vector<API_Coord> clicks;
+        int pointsAsked;
+        bool placed;
+    };
+    // cos (alpha) = 1.5e-6: a point 20 m across the axis lies 13,333 km across on the roof.
+    const double steep = std::acos (1.5e-6);
+    std::string wideTiles = Tile ("T1", "[0, 0]", 0, 0.5);
+    const std::string narrow = "\"tile_x\": 0.3";
+    wideTiles.replace (wideTiles.find (narrow), narrow.size (), "\"tile_x\": 2e6");
+    const Case cases[] = {
+        {"a run ending 0.1 m before the bound", Tile ("T1", "[9999990, 0]", 0, 0.5), Settings (0, 0, 33, 1, 0),
+         {{9999990, 1}}, 1, true},
+        {"a run ending 2 m beyond the bound", Tile ("T1", "[9999990, 0]", 0, 0.5), Settings (0, 0, 20, 2, 0),
+         {{9999990, 1}}, 1, false},
+        {"a piece on a steep plane", Tile ("T1", "[0, 0]", 0, steep), Settings (1, 0, 1, 1, 0), {{0, 20}}, 1, false},
+        {"the object's tiles grew since the page opened", wideTiles, Settings (0, 0, 10, 1, 0), {{1, 1}}, 0, false},
+    };
+    for (const Case& c : cases) {
+        host::Reports ().Clear ();
+        Load (c.tile);
+        Open ("T1");
+        // The page was checked against tiles 0.3 m wide.
+        dlgkiegres.tile_x = 0.3;
+        const Stored before = Read (Guid ("T1"));
+        const size_t steps = host::Project ().UndoCount ();
+        BrowserAccessoryParams p = c.settings;
+        Click (c.clicks);
+        EXPECT_EQ (PlaceAccessory (p), !c.placed) << c.what;
+        EXPECT_EQ (host::TheEnvironment ().userInput.pointsAsked, c.pointsAsked) << c.what;
+        const Stored after = Read (Guid ("T1"));
+        if (c.placed) {
+            EXPECT_EQ (after.num, 1.0) << c.what;
+            EXPECT_TRUE (Alerts ().empty ()) << c.what;
+        } else {
+            EXPECT_EQ (after.num, before.num) << c.what;
+            EXPECT_EQ (after.acces, before.acces) << c.what;
+            EXPECT_EQ (after.codes, before.codes) << c.what;
+            EXPECT_EQ (host::Project ().UndoCount (), steps) << c.what;
+            EXPECT_EQ (dlgkiegres.num_acc, 0) << c.what;
+            EXPECT_EQ (Alerts (), std::vector<std::string> {strres (AccessoryStrListId, 4)}) << c.what;
+        }
+        host::TheEnvironment ().Reset ();
+        host::Project ().Clear ();
+    }
+}
+
 // The page is modal, but the host may still lose the object (another add-on, a
 // teamwork reservation): placing and removing report it and change nothing.
 TEST_F (AccessoryCommands, ATileObjectGoneWhileItsPageIsOpenIsReported)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@
 
 #include "PageOpeningReports.hpp"
 #include "Browser.hpp"
+#include "Messages.hpp"
+#include "ResourceIds.hpp"
 #include "RapidJsonUtils.hpp"
+#include "RoofTiling.hpp"
 #include "SettingsRecords.hpp"
+#include "Services/AccessoryRecord.hpp"
 #include "Services/OpenPages.hpp"
 #include "Services/PageCommands.hpp"
 #include "Services/PageRequests.hpp"
@@ -68,6 +73,12 @@ const std::string AccSettings =
     R"({"command": "dlg-acc-settings", "accFunction": 1, "accTypeInd": 2, "accTypeCode": "SNOWGUARD", "accColor": 3,)"
     R"( "accColorCode": "BLACK", "accUnique": 0, "accGraphical": 1, "accPieces": 1, "accByTiles": 1, "accChessboard": 0})";
 
+// A run by one point of that many pieces counted in tiles.
+std::string RunByPieces (const std::string& pieces, const std::string& byTiles)
+{
+    return With (With (With (AccSettings, "accGraphical", "0"), "accPieces", pieces), "accByTiles", byTiles);
+}
+
 class PageCommands : public ::testing::Test {
 protected:
     void SetUp () override
@@ -89,6 +100,9 @@ protected:
         accParams.accTypeInd = 9;
         CopyText (accParams.accTypeCode, "EARLIER");
         accParams.accPieces = 4;
+        // The tile width of the object the accessory command read.
+        dlgkiegres = KiegRes {};
+        dlgkiegres.tile_x = 0.3;
         CloseBoth ();
     }
     void TearDown () override
@@ -98,6 +112,7 @@ protected:
         pageOpenedToEdit = false;
         accParams.codes.clear ();
         accParams.deleteList.clear ();
+        dlgkiegres = KiegRes {};
         testhost::ResetHost ();
     }
 
@@ -156,6 +171,11 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
         {"accChessboard missing", Place, With (AccSettings, "accChessboard", ""), "Invalid command"},
         {"accPieces 0 for a run", Place, With (AccSettings, "accPieces", "0"), "Invalid command"},
         {"accByTiles -1 for a run", Place, With (AccSettings, "accByTiles", "-1"), "Invalid command"},
+        // Tiles 0.3 m wide: runs ending beyond 10,000 km.
+        {"9999 pieces by 9999 tiles", Place, RunByPieces ("9999", "9999"), "Invalid command"},
+        {"2^31 - 1 pieces", Place, RunByPieces ("2147483647", "1"), "Invalid command"},
+        {"2^31 - 1 pieces by 2^31 - 1 tiles", Place, RunByPieces ("2147483647", "2147483647"), "Invalid command"},
+        {"just beyond the bound", Place, RunByPieces ("33333334", "1"), "Invalid command"},
         {"items not a list", Delete, R"({"command": "dlg-deleteList", "items": 1})", "Invalid command"},
         {"items with a text", Delete, R"({"command": "dlg-deleteList", "items": [0, "1"]})", "Invalid command"},
         {"items with a real", Delete, R"({"command": "dlg-deleteList", "items": [0.5]})", "Invalid command"},
@@ -223,8 +243,23 @@ TEST_F (PageCommands, VersionIsAnsweredToEitherPage)
     }
 }
 
+// The add-on's library is among the host's: the tile command gets past its library check
+// whatever an earlier test left in the add-on's state.
+GSErrCode AddOnLibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
+{
+    API_LibraryInfo info;
+    info.location = addOnInfo.libraryFile;
+    info.libraryType = API_LocalLibrary;
+    libraries->Clear ();
+    libraries->Push (info);
+    return NoError;
+}
+
 TEST_F (PageCommands, TileSettingsAreStoredAndCloseThePage)
 {
+    testhost::HostTablePatch patch;
+    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &AddOnLibraryLoaded;
+    patch.Apply ();
     vemrox::DoOpenBrowser (vemrox::TilePage);
     const std::string sixty (60, 'f');
     // "é" takes bytes 39 and 40: it does not fit whole and goes.
@@ -245,9 +280,14 @@ TEST_F (PageCommands, TileSettingsAreStoredAndCloseThePage)
     EXPECT_STREQ (tileParams.bondCode, "HALF");
     EXPECT_STREQ (tileParams.surface, "NATURAL");
     EXPECT_TRUE (tileParams.autoAccessories);
-    // What the page does not name keeps the last data request's values.
-    EXPECT_EQ (tileParams.mode, 1);
+    // What the page does not name keeps the last data request's values, but for the mode:
+    // the selection at the confirm decides it, and nothing selected is a new tiling.
+    EXPECT_EQ (tileParams.mode, 0);
     EXPECT_DOUBLE_EQ (tileParams.angle, 30.0);
+    // The tiling ran, and found no roof to read.
+    const std::vector<host::Report> reports = ReportsBesidesPageOpenings ();
+    ASSERT_EQ (reports.size (), 1u);
+    EXPECT_EQ (reports[0].text, strres (ErrorsStrListId, 16));
 }
 
 TEST_F (PageCommands, AccessorySettingsStoreTheFunctionAsAFlag)
@@ -271,6 +311,37 @@ TEST_F (PageCommands, AccessorySettingsStoreTheFunctionAsAFlag)
         EXPECT_EQ (accParams.accPieces, 0);
         EXPECT_STREQ (accParams.accColorCode, "BLACK");
         EXPECT_FALSE (Open (vemrox::PlaceAccessoriesPage));
+    }
+}
+
+TEST_F (PageCommands, ARunByOnePointIsMeasuredWithTheObjectsTiles)
+{
+    struct Case {
+        const char* what;
+        double tileX;
+        std::string request;
+        bool taken;
+    };
+    const double inf = std::numeric_limits<double>::infinity ();
+    const Case cases[] = {
+        {"ends 0.1 m within the bound", 0.3, RunByPieces ("33333333", "1"), true},
+        {"tiles as wide as the bound", 1e7, RunByPieces ("1", "1"), true},
+        {"two points ignore the count", 0.3, With (With (AccSettings, "accPieces", "9999"), "accByTiles", "9999"), true},
+        {"a single piece ignores the count", 0.3, With (RunByPieces ("2147483647", "9999"), "accUnique", "1"), true},
+        {"tiles of no width", std::nan (""), RunByPieces ("1", "1"), false},
+        {"tiles of endless width", inf, RunByPieces ("1", "1"), false},
+        {"tiles of negative endless width", -inf, RunByPieces ("1", "1"), false},
+    };
+    for (const Case& c : cases) {
+        dlgkiegres.tile_x = c.tileX;
+        accParams.accPieces = 4;
+        vemrox::DoOpenBrowser (vemrox::PlaceAccessoriesPage);
+        const Answer a = Send (vemrox::PlaceAccessoriesPage, c.request);
+        EXPECT_EQ (a.status, c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ (a.error, c.taken ? "" : "Invalid command") << c.what;
+        EXPECT_EQ (Open (vemrox::PlaceAccessoriesPage), !c.taken) << c.what;
+        EXPECT_EQ (accParams.accPieces != 4, c.taken) << c.what;
+        CloseBoth ();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -59,20 +61,39 @@ TEST (SettingsRecords, TheFieldSizesBoundTheCopies)
     EXPECT_EQ (std::strlen (acc.accTypeCode), 15u);
 }
 
+// The fields of the records that are not zero, each named on the error output.
+int FieldsNotZero ()
+{
+    int count = 0;
+    const auto check = [&count] (bool zero, const char* name) {
+        if (!zero) {
+            std::fprintf (stderr, "%s is not zero\n", name);
+            ++count;
+        }
+    };
+    check (!tileParams.first, "tileParams.first");
+    check (tileParams.mode == 0, "tileParams.mode");
+    check (tileParams.familyCode[0] == '\0', "tileParams.familyCode");
+    check (tileParams.tileWidth == 0.0, "tileParams.tileWidth");
+    check (accParams.count == 0, "accParams.count");
+    check (accParams.codes.empty (), "accParams.codes");
+    check (accParams.deleteList.empty (), "accParams.deleteList");
+    check (accParams.tileColor[0] == '\0', "accParams.tileColor");
+    check (dlgres.pen == 0, "dlgres.pen");
+    check (dlgres.m1 + dlgres.m5 + dlgres.m18 == 0, "dlgres.m1, m5, m18");
+    check (dlgres.surface[0] == '\0', "dlgres.surface");
+    check (initial_actStory == 0, "initial_actStory");
+    return count;
+}
+
+// Other tests of this process may have used the records: they are looked at in a fresh
+// process, which runs this test alone.
 TEST (SettingsRecords, TheRecordsAreZeroAtLoad)
 {
-    EXPECT_FALSE (tileParams.first);
-    EXPECT_EQ (tileParams.mode, 0);
-    EXPECT_STREQ (tileParams.familyCode, "");
-    EXPECT_EQ (tileParams.tileWidth, 0.0);
-    EXPECT_EQ (accParams.count, 0);
-    EXPECT_TRUE (accParams.codes.empty ());
-    EXPECT_TRUE (accParams.deleteList.empty ());
-    EXPECT_STREQ (accParams.tileColor, "");
-    EXPECT_EQ (dlgres.pen, 0);
-    EXPECT_EQ (dlgres.m1 + dlgres.m5 + dlgres.m18, 0);
-    EXPECT_STREQ (dlgres.surface, "");
-    EXPECT_EQ (initial_actStory, 0);
+    const std::string style = GTEST_FLAG_GET (death_test_style);
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (FieldsNotZero () == 0 ? 0 : 1), ::testing::ExitedWithCode (0), "");
+    GTEST_FLAG_SET (death_test_style, style);
 }
 
 // The fields lie in the record in the order the settings are listed.

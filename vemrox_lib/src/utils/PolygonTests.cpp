@@ -50,6 +50,14 @@ Placement Place (const API_Coord& p, const API_Coord& a, const API_Coord& b)
     return r;
 }
 
+bool IsVertical (const TSection& s) { return std::fabs (s.start.x - s.end.x) <= tol::Position; }
+
+// v lies more than 1e-6 inside the range of a and b.
+bool StrictlyBetween (double v, double a, double b)
+{
+    return v > std::fmin (a, b) + tol::Position && v < std::fmax (a, b) - tol::Position;
+}
+
 bool HasCoords (const TPolygon* poly, int least)
 {
     return poly != nullptr && poly->coords != nullptr && poly->count >= least;
@@ -187,8 +195,9 @@ bool IsOnLine (const API_Coord& p, const TSection& s)
 {
     if (Same (p, s.start) || Same (p, s.end))
         return true;
-    if (IsPoint (s.start, s.end))
-        return false;
+    // A section without width in x is vertical, a zero-length one too: its line is x = start.x.
+    if (IsVertical (s))
+        return std::fabs (p.x - s.start.x) <= tol::Position;
     return Place (p, s.start, s.end).offset <= tol::Position;
 }
 
@@ -196,6 +205,8 @@ bool IsOnSection (const API_Coord& p, const TSection& s)
 {
     if (Same (p, s.start) || Same (p, s.end))
         return true;
+    if (IsVertical (s))
+        return StrictlyBetween (p.y, s.start.y, s.end.y) && std::fabs (p.x - s.start.x) <= tol::Position;
     const Placement at = Place (p, s.start, s.end);
     return at.inside && at.offset <= tol::Position;
 }
@@ -220,11 +231,12 @@ bool CP_2Section (const TSection& s, const TSection& t, API_Coord* out)
 
 bool CP_2Section_2 (const TSection& s, const TSection& t, API_Coord* out)
 {
-    API_Coord hit {};
-    if (!CP_2Section (s, t, &hit))
+    // The point is written as CP_2Section writes it: whenever the lines cross.
+    API_Coord local {};
+    API_Coord* at = out != nullptr ? out : &local;
+    if (!CP_2Section (s, t, at))
         return false;
-    if (out != nullptr)
-        *out = hit;
+    const API_Coord& hit = *at;
     return !Same (hit, s.start) && !Same (hit, s.end) && !Same (hit, t.start) && !Same (hit, t.end);
 }
 

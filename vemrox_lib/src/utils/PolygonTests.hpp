@@ -81,12 +81,12 @@ bool IsParalell (const TLine& l1, const TLine& l2);
 API_Coord CP_2Lines (const TLine& l1, const TLine& l2);
 
 // p lies on the infinite line of s: an end of s, or within 1e-6 of the line measured along
-// the axis across the line's main direction. A section shorter than 1e-6 on both axes has
-// no direction: only its ends are on it.
+// the axis across the line's main direction. A section whose ends lie within 1e-6 in x is
+// vertical (a zero-length one too): its line is x = start.x, within 1e-6.
 bool IsOnLine (const API_Coord& p, const TSection& s);
 
 // p lies on s, ends included: as IsOnLine, and more than 1e-6 inside the section's range
-// along its main direction.
+// along its main direction (y for a vertical section; a zero-length one holds only its ends).
 bool IsOnSection (const API_Coord& p, const TSection& s);
 
 // *out = the crossing of the lines of s and t; true when it lies on both sections (ends
@@ -94,7 +94,8 @@ bool IsOnSection (const API_Coord& p, const TSection& s);
 // so that millimetre sections still cross. A null out takes no point.
 bool CP_2Section (const TSection& s, const TSection& t, API_Coord* out);
 
-// The same, but a crossing at an end of s or of t (within 1e-6) is false.
+// The same, but a crossing at an end of s or of t (within 1e-6) is false. *out is written
+// as CP_2Section writes it, also when the lines cross outside the sections.
 bool CP_2Section_2 (const TSection& s, const TSection& t, API_Coord* out);
 
 // CP_2Section_2 of a1 - a2 and b1 - b2.

@@ -1,4 +1,6 @@
-// Every resource number the add-on uses: string lists, menus, dialogs and palettes.
+// Every resource number the add-on uses: string lists, menus, dialogs and palettes. It
+// lies below every component (support library, roof model, pages, shell), so that each
+// may name the texts it reports without reaching up to the add-on's shell.
 #pragma once
 
 // String lists
