@@ -458,7 +458,7 @@ TEST_F (AccessoryCommands, AnAccessoryReachingBeyondTheModelIsRefused)
             EXPECT_EQ (after.codes, before.codes) << c.what;
             EXPECT_EQ (host::Project ().UndoCount (), steps) << c.what;
             EXPECT_EQ (dlgkiegres.num_acc, 0) << c.what;
-            EXPECT_EQ (Alerts (), std::vector<std::string> {strres (AccessoryStrListId, 4)}) << c.what;
+            EXPECT_EQ (Alerts (), std::vector<std::string> {strres (AccessoryStrListId, 5)}) << c.what;
         }
         host::TheEnvironment ().Reset ();
         host::Project ().Clear ();
