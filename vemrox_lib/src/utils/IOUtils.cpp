@@ -8,6 +8,7 @@
 #include "ResourceIds.hpp"
 #include "generic/ACUtils.hpp"
 #include "platform/FolderManager.hpp"
+#include "utils/BoundedFile.hpp"
 #include "utils/Utf8Text.hpp"
 
 namespace vemrox {
@@ -27,9 +28,6 @@ enum FileReport : Int32 {
     BytesWriteErrorReport,
     ReplaceErrorReport
 };
-
-// The largest file read whole.
-constexpr UInt64 MaxReadBytes = UInt64 (256) << 20;
 
 // The report's text with the path for the first "%s" and the error's name for the second.
 void Report (FileReport item, const IO::Location& location, GSErrCode error = NoError)
@@ -73,7 +71,7 @@ GSErrCode ReadWhole (const IO::Location& location, bool clearFirst, Take take, G
     UInt64 length = 0;
     error = file.GetDataLength (&length);
     // A longer file is refused instead of read in part or into all memory.
-    if (error == NoError && length > MaxReadBytes)
+    if (error == NoError && length > MaxReadFileBytes)
         error = APIERR_GENERAL;
     if (error != NoError) {
         Report (SizeErrorReport, location, error);
