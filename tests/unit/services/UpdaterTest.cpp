@@ -336,6 +336,9 @@ TEST (UpdateAnswer, OnlyAbsoluteHttpsAddressesWithAHostAreLocations)
         {"https://ex\xC3\xA4mple.com", false},
         {"https://example.com/\n", false},
         {"https://example.com\\@evil.com", false},
+        // Characters the URL parser lets into a host name, which no host name has.
+        {"https://a|b.example/", false},
+        {"https://a{b}.example/", false},
         {"ftp://example.com/", false},
         {"", false},
     };

@@ -70,7 +70,9 @@ bool IsHttpsAddress (const std::string& text)
     std::unique_ptr<char, CurlTextFree> scheme (rawScheme);
     const bool hasHost = curl_url_get (url.get (), CURLUPART_HOST, &rawHost, 0) == CURLUE_OK;
     std::unique_ptr<char, CurlTextFree> host (rawHost);
-    return hasScheme && hasHost && std::strcmp (scheme.get (), "https") == 0 && host.get ()[0] != '\0';
+    // The parser lets characters such as '|' into a host: the host must be a DNS name,
+    // a dotted IPv4 address or a bracketed IPv6 address, as a service host is.
+    return hasScheme && hasHost && std::strcmp (scheme.get (), "https") == 0 && IsValidServiceHost (host.get ());
 }
 
 UpdateAnswer EvaluateUpdateAnswer (const char* data, size_t length, unsigned int major, unsigned int minor,
