@@ -6,7 +6,7 @@ packages=(
   rapidjson-dev libcurl4-openssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libcairo2-dev libpng-dev libxtst-dev
   libcgal-dev libgmp-dev libmpfr-dev libboost-dev
-  libfontconfig-dev libglib2.0-dev
+  libfontconfig-dev libglib2.0-dev fonts-dejavu-core
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus-x11 ca-certificates python3

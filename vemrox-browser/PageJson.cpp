@@ -60,7 +60,7 @@ constexpr unsigned Flags = rapidjson::kParseIterativeFlag | rapidjson::kParseVal
 
 } // namespace
 
-bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error)
+bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset)
 {
     rapidjson::ParseResult result;
     bool tooDeep = false;
@@ -81,17 +81,27 @@ bool ReadPageJson (const char* text, size_t length, rapidjson::Document& documen
     };
     document.Populate (generate);
     if (!result.IsError ()) {
-        error.clear ();
+        reason.clear ();
+        offset = 0;
         return true;
     }
     document.SetNull ();
     if (tooDeep)
-        error = "Arrays and objects nested deeper than " + std::to_string (PageJsonMaxDepth) + " levels.";
+        reason = "Arrays and objects nested deeper than " + std::to_string (PageJsonMaxDepth) + " levels.";
     else if (badText)
-        error = "Invalid encoding in string.";
+        reason = "Invalid encoding in string.";
     else
-        error = rapidjson::GetParseError_En (result.Code ());
-    error += " (offset " + std::to_string (result.Offset ()) + ")";
+        reason = rapidjson::GetParseError_En (result.Code ());
+    offset = result.Offset ();
+    return false;
+}
+
+bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error)
+{
+    size_t offset = 0;
+    if (ReadBoundedJson (text, length, document, error, offset))
+        return true;
+    error += " (offset " + std::to_string (offset) + ")";
     return false;
 }
 

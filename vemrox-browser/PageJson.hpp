@@ -17,6 +17,11 @@ constexpr unsigned PageJsonMaxDepth = 64;
 // with the reason in `error`, for text that is not JSON, nests deeper than
 // PageJsonMaxDepth, or is not UTF-8 (an escaped half of a surrogate pair included).
 bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error);
+
+// The same reading for every other JSON text the add-on takes in (service answers): on
+// failure `reason` is RapidJSON's text (or the depth's or encoding's) and `offset` the
+// byte where reading stopped.
+bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset);
 inline bool ReadPageJson (const std::string& text, rapidjson::Document& document, std::string& error)
 {
     return ReadPageJson (text.data (), text.size (), document, error);

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "utils/BoundedFile.hpp"
+
 namespace vemrox {
 namespace WebContext {
 
@@ -30,8 +32,12 @@ bool AllowCertificateForHost (const std::string& pemFile, const std::string& hos
         error = "no host given";
         return false;
     }
+    // Read bounded as every file is: a pipe named here would block the menu command.
+    std::string pem;
+    if (!ReadBoundedFile (pemFile, pem, error))
+        return false;
     GError* failure = nullptr;
-    GTlsCertificate* certificate = g_tls_certificate_new_from_file (pemFile.c_str (), &failure);
+    GTlsCertificate* certificate = g_tls_certificate_new_from_pem (pem.data (), static_cast<gssize> (pem.size ()), &failure);
     if (certificate == nullptr) {
         error = failure != nullptr ? failure->message : "the certificate could not be read";
         g_clear_error (&failure);

@@ -150,9 +150,10 @@ int AnalyticsTask::PostURL (const char* url, const GS::UniString& body)
     limits.totalMs = TotalTimeoutMs;
     limits.maxBytes = curl_off_t (MaxAnalyticsReply);
     limits.maxRedirects = 0;
-    set (SetHttpsOptions (curl, limits));
+    std::string problem;
+    set (SetHttpsOptions (curl, limits, &problem));
     if (code != CURLE_OK) {
-        const char* reason = request.errorBuffer[0] != '\0' ? request.errorBuffer : curl_easy_strerror (code);
+        const char* reason = !problem.empty () ? problem.c_str () : request.errorBuffer[0] != '\0' ? request.errorBuffer : curl_easy_strerror (code);
         AlertReport (GS::UniString::FromUTF8 (reason));
         return 0;
     }

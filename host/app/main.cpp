@@ -2,15 +2,17 @@
 // report window and a summary, and writes the resulting project.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 #include <climits>
 
 #include "MessageLoopExecutor.hpp"
 #include "addon/AddOn.hpp"
 #include "environment/Environment.hpp"
+#include "files/InputFile.hpp"
 #include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/ProjectFile.hpp"
@@ -38,19 +40,22 @@ void PrintUsage ()
                           "                   [--fonts FONTS.txt] [--open-urls]\n");
 }
 
-// The installed fonts as a test fixes them: one UTF-8 family name per line.
+// The installed fonts as a test fixes them: one UTF-8 family name per line. The file is
+// read as every input file is (a regular file of bounded size); nothing is fixed unless
+// the whole list reads.
 bool ReadFontList (const std::string& path, std::string& error)
 {
-    std::ifstream in (path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the font list";
+    std::string text;
+    if (!host::ReadInputFile (path, text, error))
         return false;
-    }
-    host::Desktop& desktop = host::TheEnvironment ().desktop;
-    desktop.fontsFixed = true;
-    desktop.fonts.clear ();
-    std::string line;
-    for (int number = 1; std::getline (in, line); ++number) {
+    std::vector<std::string> fonts;
+    size_t start = 0;
+    for (int number = 1; start < text.size (); ++number) {
+        size_t end = text.find ('\n', start);
+        if (end == std::string::npos)
+            end = text.size ();
+        std::string line = text.substr (start, end - start);
+        start = end + 1;
         if (!line.empty () && line.back () == '\r')
             line.pop_back ();
         if (line.empty ())
@@ -59,8 +64,11 @@ bool ReadFontList (const std::string& path, std::string& error)
             error = path + ": line " + std::to_string (number) + ": not a UTF-8 text";
             return false;
         }
-        desktop.fonts.push_back (line);
+        fonts.push_back (line);
     }
+    host::Desktop& desktop = host::TheEnvironment ().desktop;
+    desktop.fontsFixed = true;
+    desktop.fonts = std::move (fonts);
     return true;
 }
 

@@ -83,13 +83,15 @@ inline std::string CheckDecoding (const std::string& input)
             return "decoded bytes encode to other characters";
     }
 
+    // The wrappers read the whole text: a U+0000, where the codec stops, is refused.
     const GS::UniString units = UnitsOf (input);
+    const bool wholeValid = valid && input.find ('\0') == std::string::npos;
     try {
         const GS::Array<unsigned char> wrapped = vemrox::Base64Decode (units);
-        if (!valid || Bytes (wrapped) != bytes)
+        if (!wholeValid || Bytes (wrapped) != bytes)
             return "Base64Decode disagrees with B64_Decode";
     } catch (const std::invalid_argument& e) {
-        if (valid || std::string (e.what ()) != "Illegal base64 string!")
+        if (wholeValid || std::string (e.what ()) != "Illegal base64 string!")
             return "Base64Decode refuses what B64_Decode reads";
     }
     try {

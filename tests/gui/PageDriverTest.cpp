@@ -217,7 +217,7 @@ TEST_F (PageDriverTest, ShotIntoAMissingFolderFailsAndWritesNothing)
     bool saved = true;
     page.RunInside ([&] () { saved = host::SavePageShot (page.PanelId (), "/nonexistent-folder/page.png", 10.0, error); });
     EXPECT_FALSE (saved);
-    EXPECT_EQ (error, "/nonexistent-folder/page.png: cannot write the file");
+    EXPECT_EQ (error, "/nonexistent-folder/page.png: cannot write the file (No such file or directory)");
 }
 
 TEST_F (PageDriverTest, ScriptsOfTheDriverAreHiddenFromThePage)

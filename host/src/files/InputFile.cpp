@@ -1,8 +1,10 @@
 #include "files/InputFile.hpp"
 
+#include <fcntl.h>
 #include <locale.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -134,8 +136,20 @@ rapidjson::ParseResult Parse (const std::string& text, rapidjson::Document& doc,
 
 bool ReadInputFile (const std::string& path, std::string& text, std::string& error)
 {
+    const std::string tooLarge = path + ": the file is larger than " + std::to_string (kMaxInputFileBytes >> 20) + " MB";
+    // Non-blocking, and checked once open: a named pipe put in the file's place, even
+    // after a look at the path, is refused instead of waited on.
+    const int fd = open (path.c_str (), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot read the file (" + std::strerror (errno) + ")";
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer () { close (fd); }
+    } closer {fd};
     struct stat info {};
-    if (stat (path.c_str (), &info) != 0) {
+    if (fstat (fd, &info) != 0) {
         error = path + ": cannot read the file (" + std::strerror (errno) + ")";
         return false;
     }
@@ -144,39 +158,40 @@ bool ReadInputFile (const std::string& path, std::string& text, std::string& err
         return false;
     }
     if (static_cast<unsigned long long> (info.st_size) > kMaxInputFileBytes) {
-        error = path + ": the file is larger than " + std::to_string (kMaxInputFileBytes >> 20) + " MB";
+        error = tooLarge;
         return false;
     }
-    std::unique_ptr<FILE, int (*) (FILE*)> file (std::fopen (path.c_str (), "rb"), &std::fclose);
-    if (!file) {
-        error = path + ": cannot read the file (" + std::strerror (errno) + ")";
-        return false;
-    }
-    // Read at most one byte past the bound, so a file that grew since stat is still refused.
+    // Read at most one byte past the bound, so a file that grew since fstat is still refused.
     std::string content;
     char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread (buffer, 1, sizeof buffer, file.get ())) > 0) {
-        content.append (buffer, got);
-        if (content.size () > kMaxInputFileBytes) {
-            error = path + ": the file is larger than " + std::to_string (kMaxInputFileBytes >> 20) + " MB";
+    for (;;) {
+        const ssize_t got = read (fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = path + ": cannot read the file (" + std::strerror (errno) + ")";
             return false;
         }
-    }
-    if (std::ferror (file.get ())) {
-        error = path + ": cannot read the file";
-        return false;
+        if (got == 0)
+            break;
+        content.append (buffer, static_cast<size_t> (got));
+        if (content.size () > kMaxInputFileBytes) {
+            error = tooLarge;
+            return false;
+        }
     }
     text = std::move (content);
     return true;
 }
 
 bool ParseJsonText (const std::string& text, const std::string& fileName, JsonSyntax syntax,
-                    rapidjson::Document& doc, std::string& error)
+                    rapidjson::Document& doc, std::string& error, bool* deep)
 {
     bool tooDeep = false;
     rapidjson::ParseResult result = syntax == JsonSyntax::HandWritten ? Parse<kHandWrittenFlags> (text, doc, tooDeep)
                                                                       : Parse<kStrictFlags> (text, doc, tooDeep);
+    if (deep != nullptr)
+        *deep = tooDeep;
     if (!result.IsError ())
         return true;
     std::string reason = tooDeep ? "arrays and objects are nested deeper than " + std::to_string (kMaxJsonDepth) + " levels"

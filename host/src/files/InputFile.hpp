@@ -26,9 +26,10 @@ enum class JsonSyntax {
 };
 
 // Parses text into doc. On failure the error reads "FILE: line L, column C: reason"
-// (without "FILE: " when fileName is empty).
+// (without "FILE: " when fileName is empty); tooDeep, when given, tells whether the
+// reason was nesting beyond kMaxJsonDepth.
 bool ParseJsonText (const std::string& text, const std::string& fileName, JsonSyntax syntax,
-                    rapidjson::Document& doc, std::string& error);
+                    rapidjson::Document& doc, std::string& error, bool* tooDeep = nullptr);
 
 // "line L, column C" of a byte offset into a text.
 std::string LineAndColumn (const std::string& text, size_t offset);

@@ -27,7 +27,9 @@ GSErrCode FromErrno (int error)
     }
 }
 
-// What the file system holds at the path: 0 nothing, 1 a file, 2 a folder; errno on failure.
+// What the file system holds at the path: 0 nothing, 1 a regular file, 2 a folder, 3
+// something else (a device, a pipe, a socket), which is neither a file nor a folder to
+// read or replace; errno on failure.
 int KindAt (const std::string& path, GSErrCode* error)
 {
     struct stat info;
@@ -36,7 +38,7 @@ int KindAt (const std::string& path, GSErrCode* error)
         return 0;
     }
     *error = NoError;
-    return S_ISDIR (info.st_mode) ? 2 : 1;
+    return S_ISDIR (info.st_mode) ? 2 : S_ISREG (info.st_mode) ? 1 : 3;
 }
 
 // The status of a file or folder object at `location`: what is missing is made when the
@@ -84,7 +86,7 @@ GSErrCode File::Open (OpenMode mode)
         Close ();
     int flags = O_RDONLY;
     switch (mode) {
-        case ReadMode: flags = O_RDONLY; break;
+        case ReadMode: flags = O_RDONLY | O_NONBLOCK; break;     // a pipe put in place since never blocks
         case WriteMode: flags = O_WRONLY; break;
         case ReadWriteMode: flags = O_RDWR; break;
         case WriteEmptyMode: flags = O_WRONLY | O_TRUNC; break;
@@ -272,7 +274,7 @@ GSErrCode OpenStatus (const IO::Location& location, bool create, int wrongKind,
     const int kind = KindAt (location.ToStdPath (), &error);
     if (kind == 0 && error == IO::FileNotFound && create)
         return (IO::fileSystem.*make) (location);
-    return kind == wrongKind ? IO::WrongKind : error;
+    return kind == wrongKind || kind == 3 ? IO::WrongKind : error;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Library files: reading and writing their JSON form.
 #include "library/LibraryFile.hpp"
 #include "files/InputFile.hpp"
+#include "files/OutputFile.hpp"
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <unordered_set>
 
 #include <rapidjson/error/en.h>
@@ -339,14 +339,7 @@ std::string LibraryText (const LibraryFileData& library)
 
 bool WriteLibraryFile (const std::string& path, const LibraryFileData& library, std::string& error)
 {
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out << LibraryText (library);
-    out.close ();
-    if (!out) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteOutputFile (path, LibraryText (library), error);
 }
 
 std::string ParamSectionText (const LibPartData& part)

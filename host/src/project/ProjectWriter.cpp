@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "files/OutputFile.hpp"
 #include "project/JsonOut.hpp"
 #include "project/ProjectLibraries.hpp"
 #include "project/ProjectValues.hpp"
@@ -504,17 +504,7 @@ bool SaveProjectFile (const std::string& path, std::string& error)
         error = "the project cannot be saved so that it loads back: " + loadError;
         return false;
     }
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = path + ": cannot write the file";
-        return false;
-    }
-    out << text;
-    if (!out) {
-        error = path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    return WriteOutputFile (path, text, error);
 }
 
 } // namespace host

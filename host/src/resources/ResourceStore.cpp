@@ -1,10 +1,9 @@
 #include "resources/ResourceStore.hpp"
+#include "files/InputFile.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 
 namespace host {
 
@@ -175,14 +174,8 @@ bool ResourceStore::LoadFolder (const std::string& folder, std::string& error)
     closedir (dir);
     std::sort (files.begin (), files.end ());
     for (const std::string& file : files) {
-        std::ifstream in (file, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf ();
-        if (!in.good () && !in.eof ()) {
-            error = file + ": cannot be read";
-            return false;
-        }
-        if (!LoadText (content.str (), file, error))
+        std::string content;
+        if (!ReadInputFile (file, content, error) || !LoadText (content, file, error))
             return false;
     }
     return true;

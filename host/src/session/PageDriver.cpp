@@ -1,5 +1,7 @@
 #include "session/PageDriver.hpp"
 
+#include "files/InputFile.hpp"
+#include "files/OutputFile.hpp"
 #include "panels/PanelWindows.hpp"
 
 #include <gtk/gtk.h>
@@ -418,7 +420,9 @@ bool DrivePage (short panelId, const PageAction& action, std::string& error)
                                             (PageViewOf (panelId) != view || !Panels ().IsVisible (panelId));
                 return closedByAction;
             }
-            answer.Parse (value.c_str (), value.size ());
+            std::string unread;
+            if (!ParseJsonText (value, "", JsonSyntax::Strict, answer, unread))
+                answer.SetNull ();
             state = StringMember (answer, "state");
             if (state == "done") {
                 // What the action started at once (the page's requests) is answered before
@@ -462,15 +466,18 @@ bool SavePageShot (short panelId, const std::string& path, double seconds, std::
         error = "the page gave no picture";
         return false;
     }
-    const std::string temporary = path + ".saving";
-    const cairo_status_t status = cairo_surface_write_to_png (shot->surface, temporary.c_str ());
+    std::string png;
+    auto append = [] (void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*> (closure)->append (reinterpret_cast<const char*> (data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = cairo_surface_write_to_png_stream (shot->surface, append, &png);
     cairo_surface_destroy (shot->surface);
-    if (status != CAIRO_STATUS_SUCCESS || std::rename (temporary.c_str (), path.c_str ()) != 0) {
-        std::remove (temporary.c_str ());
-        error = path + ": cannot write the file";
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = path + ": the picture cannot be made (" + cairo_status_to_string (status) + ")";
         return false;
     }
-    return true;
+    return WriteOutputFile (path, png, error);
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 
 #include "addon/AddOn.hpp"
 #include "api/Notifier.hpp"
+#include "files/InputFile.hpp"
 #include "panels/PanelWindows.hpp"
 #include "session/PageDriver.hpp"
 
@@ -129,9 +130,10 @@ void AnswerArrived (WebKitUserContentManager*, WebKitJavascriptResult* result, g
     auto* answer = static_cast<PageAnswer*> (data);
     char* text = jsc_value_to_string (webkit_javascript_result_get_js_value (result));
     rapidjson::Document doc;
-    doc.Parse (text != nullptr ? text : "");
+    std::string ignored;
+    const bool read = ParseJsonText (text != nullptr ? text : "", "", JsonSyntax::Strict, doc, ignored);
     g_free (text);
-    if (!doc.IsObject () || !doc.HasMember ("kind") || !doc["kind"].IsString () || !doc.HasMember ("text") || !doc["text"].IsString ())
+    if (!read || !doc.IsObject () || !doc.HasMember ("kind") || !doc["kind"].IsString () || !doc.HasMember ("text") || !doc["text"].IsString ())
         return;
     answer->kind = doc["kind"].GetString ();
     answer->text.assign (doc["text"].GetString (), doc["text"].GetStringLength ());
@@ -220,12 +222,13 @@ void PostFromPage (SessionStep& step, short panel, int page, const std::string& 
         // The page closed in its request and heard nothing: print what the controller answered.
         const std::string reply = TakeControllerReply (page);
         rapidjson::Document doc;
-        doc.Parse (reply.c_str (), reply.size ());
+        std::string unread;
+        const bool read = ParseJsonText (reply, "", JsonSyntax::Strict, doc, unread);
         auto text = [&doc] (const char* name) {
             return doc.IsObject () && doc.HasMember (name) && doc[name].IsString () ? std::string (doc[name].GetString (), doc[name].GetStringLength ())
                                                                                      : std::string ();
         };
-        if (doc.HasParseError () || !doc.IsObject ())
+        if (!read || !doc.IsObject ())
             step.out << "Page " << page << " closed before its answer reached it\n";
         else
             PrintAnswer (step.out, page, text ("status").c_str (), text ("response"), text ("errorMessage"));
@@ -262,8 +265,13 @@ SessionAction PageRequestStep (SessionStep& step)
     // A page posts command objects only; a text that reads as none (no JSON, an array)
     // goes to the add-on's developer entry, read as the controller reads a command.
     rapidjson::Document command;
-    command.Parse (text.c_str (), text.size ());
-    if (!command.HasParseError () && command.IsObject () && !open.empty () && PageViewOf (open.back ()) != nullptr) {
+    std::string unread;
+    bool tooDeep = false;
+    const bool read = ParseJsonText (text, "", JsonSyntax::Strict, command, unread, &tooDeep);
+    // Nesting that deep is refused here, as every input is, before anything reads it.
+    if (tooDeep)
+        step.fields.Fail ("request", unread);
+    if (read && command.IsObject () && !open.empty () && PageViewOf (open.back ()) != nullptr) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer (buffer);
         command.Accept (writer);

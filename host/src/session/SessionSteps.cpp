@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include <rapidjson/stringbuffer.h>
@@ -14,6 +13,7 @@
 #include "addon/AddOn.hpp"
 #include "api/ElementRecords.hpp"
 #include "api/Notifier.hpp"
+#include "files/OutputFile.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
 #include "library/LibraryManager.hpp"
@@ -109,25 +109,7 @@ bool SaveAtomically (const std::string& path, std::string& error)
         error = path + ": the project holds a value that cannot be written (" + unreadable + ")";
         return false;
     }
-    const std::string temporary = path + ".saving";
-    {
-        std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out << text;
-        if (out)
-            out.close ();
-        if (!out) {
-            std::remove (temporary.c_str ());
-            error = path + ": cannot write the file";
-            return false;
-        }
-    }
-    if (std::rename (temporary.c_str (), path.c_str ()) != 0) {
-        std::remove (temporary.c_str ());
-        error = path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    return WriteOutputFile (path, text, error);
 }
 
 // ---------------------------------------------------------------- the steps

@@ -95,6 +95,21 @@ TEST (Base64, MalformedTextsGiveAnError)
     EXPECT_EQ (Decoded (nullptr, 4), "<error>");
 }
 
+// The codec stops at a zero byte; the texts of the wrappers hold their whole length, so a
+// U+0000 in them is a character outside the alphabet.
+TEST (Base64, TextsHoldingUPlus0000AreRefusedByEveryDecoder)
+{
+    const std::u16string texts[] = {std::u16string (u"TWFu\0TWFu", 9), std::u16string (u"TWFu\0", 5),
+                                    std::u16string (u"\0", 1), std::u16string (u"TQ\0", 3), std::u16string (u"TQ==\0", 5)};
+    for (const std::u16string& units : texts) {
+        const GS::UniString text (units);
+        EXPECT_THROW (vemrox::Base64Decode (text), std::invalid_argument) << units.size ();
+        EXPECT_THROW (vemrox::UniBase64Decode (text), std::invalid_argument) << units.size ();
+        EXPECT_THROW (vemrox::Base64UrlDecode (text), std::invalid_argument) << units.size ();
+        EXPECT_THROW (vemrox::UniBase64UrlDecode (text), std::invalid_argument) << units.size ();
+    }
+}
+
 TEST (Base64, UrlSafeFormSwapsTwoCharactersAndDropsPadding)
 {
     const std::string bytes = "\xFB\xFF";

@@ -187,7 +187,7 @@ TEST_F (OutputFiles, AreWrittenTogetherOrNotAtAll)
     ASSERT_TRUE (host::WriteOutputFile (root + "/kept.json", "old", error)) << error;
     // One path cannot be written: nothing is put in place, nothing is left beside.
     EXPECT_FALSE (host::WriteOutputFiles ({{root + "/kept.json", "new"}, {root + "/none/a.png", "x"}}, error));
-    EXPECT_EQ (error, root + "/none/a.png: cannot write the file");
+    EXPECT_EQ (error, root + "/none/a.png: cannot write the file (No such file or directory)");
     EXPECT_EQ (Read (root + "/kept.json"), "old");
     EXPECT_FALSE (std::filesystem::exists (root + "/kept.json.saving"));
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,29 @@ TEST_F (UpdateCheck, AnUntrustedPeerIsNeverAsked)
     }
 }
 
+// A CA file that is no regular file is refused before anything is sent: a named pipe
+// would block the check for ever, a device would be read without end.
+TEST_F (UpdateCheck, ACaFileThatIsNoRegularFileIsRefusedUnread)
+{
+    testpeer::Route newer;
+    newer.body = Answer (Version ("9", "0", "0"), Quoted (L ()));
+    peers ().good.SetRoute ("/get", newer);
+    char folder[] = "/tmp/ardeno-ca-XXXXXX";
+    ASSERT_NE (::mkdtemp (folder), nullptr);
+    const std::string pipe = std::string (folder) + "/ca.pem";
+    ASSERT_EQ (::mkfifo (pipe.c_str (), 0600), 0);
+    for (const std::string& caFile : {pipe, std::string ("/dev/zero"), std::string (folder)}) {
+        setenv ("ARDENO_CA_FILE", caFile.c_str (), 1);
+        const size_t before = peers ().good.Requests ().size ();
+        const Outcome got = Check (L ());
+        EXPECT_FALSE (got.result.first) << caFile;
+        EXPECT_EQ (got.stderrText, "update check: cannot set up the request: ARDENO_CA_FILE: " + caFile + ": not a regular file\n");
+        EXPECT_EQ (peers ().good.Requests ().size (), before) << caFile;
+    }
+    ::unlink (pipe.c_str ());
+    ::rmdir (folder);
+}
+
 TEST_F (UpdateCheck, AnOversizedAnswerIsStoppedAtTheCap)
 {
     for (bool chunked : {false, true}) {
@@ -276,8 +302,14 @@ TEST (UpdateAnswer, DeepNestingIsRefusedWithoutExhaustingTheStack)
 
 TEST (UpdateAnswer, BytesAfterTheObjectOrInsideTheAddressAreRefused)
 {
-    const std::string trailing = "{\"version\":{\"major\":8}} x";
-    EXPECT_FALSE (vemrox::EvaluateUpdateAnswer (trailing.data (), trailing.size (), 7, 0, 1).newer);
+    const std::string object = "{\"version\":{\"major\":8}}";
+    // Bytes after the object, also behind a zero byte where a reader would stop.
+    for (const std::string& trailing : {object + " x", object + std::string (1, '\0') + "x", object + std::string (1, '\0')}) {
+        const vemrox::UpdateAnswer refused = vemrox::EvaluateUpdateAnswer (trailing.data (), trailing.size (), 7, 0, 1);
+        EXPECT_FALSE (refused.newer) << trailing.size ();
+        EXPECT_EQ (refused.problem, "the answer is no JSON (The document root must not be followed by other values. at byte " +
+                                        std::to_string (object.size () + (trailing[object.size ()] == ' ' ? 1 : 0)) + ")");
+    }
     const std::string nul = "{\"version\":{\"major\":8},\"update_location\":\"https://a.example/\\u0000x\"}";
     const vemrox::UpdateAnswer got = vemrox::EvaluateUpdateAnswer (nul.data (), nul.size (), 7, 0, 1);
     EXPECT_TRUE (got.newer);
@@ -304,6 +336,9 @@ TEST (UpdateAnswer, OnlyAbsoluteHttpsAddressesWithAHostAreLocations)
         {"https://ex\xC3\xA4mple.com", false},
         {"https://example.com/\n", false},
         {"https://example.com\\@evil.com", false},
+        // Characters the URL parser lets into a host name, which no host name has.
+        {"https://a|b.example/", false},
+        {"https://a{b}.example/", false},
         {"ftp://example.com/", false},
         {"", false},
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include "Browser.hpp"
@@ -151,7 +153,14 @@ TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
         const char* certificate;
         const char* reportStart;
     };
+    // A named pipe as the certificate: read without bound, it would block for ever.
+    char folder[] = "/tmp/ardeno-cert-XXXXXX";
+    ASSERT_NE (::mkdtemp (folder), nullptr);
+    const std::string pipe = std::string (folder) + "/cert.pem";
+    ASSERT_EQ (::mkfifo (pipe.c_str (), 0600), 0);
+    const std::string pipeReport = "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): " + pipe + ": not a regular file";
     const Case cases[] = {
+        {"a named pipe as the certificate", "https://127.0.0.1:1", pipe.c_str (), pipeReport.c_str ()},
         {"http to another host", "http://example.com", nullptr,
          "The page could not be opened (http://example.com): http is allowed only"},
         {"a scheme that is not allowed", "file:///elsewhere", nullptr, "The page could not be opened (file:///elsewhere): only https"},
@@ -171,7 +180,11 @@ TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
         ASSERT_FALSE (reports.empty ()) << c.what;
         EXPECT_TRUE (reports.back ().alert) << c.what;
         EXPECT_EQ (reports.back ().text.rfind (c.reportStart, 0), 0u) << c.what << ": " << reports.back ().text;
-        EXPECT_GT (reports.back ().text.size (), std::string (c.reportStart).size ()) << c.what << ": no reason";
+        if (c.reportStart != pipeReport.c_str ()) {
+            EXPECT_GT (reports.back ().text.size (), std::string (c.reportStart).size ()) << c.what << ": no reason";
+        }
     }
+    ::unlink (pipe.c_str ());
+    ::rmdir (folder);
     testhost::ResetHost ();
 }

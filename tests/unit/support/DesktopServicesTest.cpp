@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -50,13 +49,33 @@ TEST_F (DesktopServices, FixedFontsComeBackOnceEachInTheHostsTextOrder)
                                           "\xE5\xB1\x8B\xE6\xA0\xB9\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"}));
 }
 
+// fontconfig told to know only a folder of test fonts (two faces of one family among
+// them, in an order of its own): each family comes back once, in the host's text order.
 TEST_F (DesktopServices, InstalledFontsAreSortedWithoutDuplicates)
 {
+    const std::string installed = "/usr/share/fonts/truetype/dejavu/";
+    char pattern[] = "/tmp/ardeno-fonts-XXXXXX";
+    ASSERT_NE (::mkdtemp (pattern), nullptr);
+    const std::string root = pattern;
+    std::filesystem::create_directory (root + "/fonts");
+    for (const char* file : {"DejaVuSerif.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSans.ttf"}) {
+        std::error_code error;
+        std::filesystem::copy_file (installed + file, root + "/fonts/" + file, error);
+        ASSERT_FALSE (error) << installed << file << " (fonts-dejavu-core, tools/install-deps.sh): " << error.message ();
+    }
+    std::ofstream (root + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                         << "<fontconfig><dir>" << root << "/fonts</dir><cachedir>" << root
+                                         << "/cache</cachedir></fontconfig>\n";
+    const char* before = std::getenv ("FONTCONFIG_FILE");
+    const std::string kept = before != nullptr ? before : "";
+    setenv ("FONTCONFIG_FILE", (root + "/fonts.conf").c_str (), 1);
     const std::vector<std::string> fonts = Utf8 (vemrox::FontUtils::GetSystemFonts ());
-    EXPECT_TRUE (std::is_sorted (fonts.begin (), fonts.end (), [] (const std::string& a, const std::string& b) {
-        return GS::UniString (a.c_str (), CC_UTF8) < GS::UniString (b.c_str (), CC_UTF8);
-    }));
-    EXPECT_EQ (std::set<std::string> (fonts.begin (), fonts.end ()).size (), fonts.size ());
+    if (before != nullptr)
+        setenv ("FONTCONFIG_FILE", kept.c_str (), 1);
+    else
+        unsetenv ("FONTCONFIG_FILE");
+    std::filesystem::remove_all (root);
+    EXPECT_EQ (fonts, (std::vector<std::string> {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}));
 }
 
 TEST_F (DesktopServices, StandardFolders)

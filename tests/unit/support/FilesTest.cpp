@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "File.hpp"
@@ -178,6 +179,44 @@ TEST_F (Files, AWriteOverAFolderIsRefusedAndLeavesNothingBehind)
     EXPECT_EQ (Entries (), std::vector<std::string> {"sub"});
     ASSERT_EQ (Reports ().size (), 1u);
     EXPECT_EQ (Reports ()[0].text.rfind ("File replace error: '" + folderPath + "/sub' #", 0), 0u) << Reports ()[0].text;
+}
+
+// A pipe or a device in a file's place is neither read (a pipe would block for ever)
+// nor replaced by a write (the rename would put a file where the device was).
+TEST_F (Files, APipeOrADeviceIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ (::mkfifo ((folderPath + "/pipe").c_str (), 0600), 0);
+    std::vector<std::string> names {"pipe"};
+    // A device like /dev/null, made here where root may make one.
+    if (::mknod ((folderPath + "/null").c_str (), S_IFCHR | 0600, makedev (1, 3)) == 0)
+        names.insert (names.begin (), "null");
+    for (const std::string& name : names) {
+        host::Reports ().Clear ();
+        GS::UniString text ("kept");
+        EXPECT_EQ (vemrox::TextFileRead (At (name), text), -7003) << name;
+        EXPECT_EQ (text, "kept");
+        EXPECT_EQ (vemrox::TextFileWrite (At (name), "x"), IO::WrongKind) << name;
+        struct stat info {};
+        ASSERT_EQ (::lstat ((folderPath + "/" + name).c_str (), &info), 0);
+        EXPECT_FALSE (S_ISREG (info.st_mode)) << name;
+        ASSERT_EQ (Reports ().size (), 2u) << name;
+        EXPECT_EQ (Reports ()[0].text, "File is not openeable: '" + folderPath + "/" + name + "'");
+        EXPECT_EQ (Reports ()[1].text.rfind ("File replace error: '" + folderPath + "/" + name + "' #", 0), 0u) << Reports ()[1].text;
+    }
+    EXPECT_EQ (Entries ().size (), names.size ());
+}
+
+// Whole-file reads stop at 256 MiB: a bigger file is refused before it is read.
+TEST_F (Files, AFileOverTheReadBoundIsRefusedBeforeItIsRead)
+{
+    const std::string path = folderPath + "/big.bin";
+    std::ofstream (path, std::ios::binary) << "";
+    ASSERT_EQ (::truncate (path.c_str (), (256LL << 20) + 1), 0);
+    GS::Array<unsigned char> bytes {1};
+    EXPECT_EQ (vemrox::FileRead (At ("big.bin"), bytes), APIERR_GENERAL);
+    EXPECT_EQ (bytes.GetSize (), 1u);
+    ASSERT_EQ (Reports ().size (), 1u);
+    EXPECT_EQ (Reports ()[0].text, "File size error: '" + path + "' #APIERR_GENERAL");
 }
 
 struct Entry {

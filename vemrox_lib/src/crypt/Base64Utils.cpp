@@ -34,9 +34,10 @@ GS::UniString Base64Encode (const unsigned char* data, size_t len)
 
 GS::Array<unsigned char> Base64Decode (const GS::UniString& text)
 {
-    // Any character outside ASCII turns into bytes outside the alphabet.
+    // Any character outside ASCII turns into bytes outside the alphabet. The codec ends a
+    // text at a zero byte, which a text here holds as any other character: refused.
     const std::string bytes = text.ToUTF8 ();
-    if (!B64_DecodedSize (bytes.data (), bytes.size (), nullptr))
+    if (bytes.find ('\0') != std::string::npos || !B64_DecodedSize (bytes.data (), bytes.size (), nullptr))
         throw std::invalid_argument ("Illegal base64 string!");
     size_t size = 0;
     unsigned char* decoded = B64_Decode (bytes.data (), bytes.size (), &size);

@@ -1,4 +1,5 @@
 #include "utils/HttpsRequest.hpp"
+#include "utils/BoundedFile.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ bool ServiceHost (const char* envName, const char* buildDefault, std::string& ho
     return true;
 }
 
-CURLcode SetHttpsOptions (CURL* curl, const HttpsLimits& limits)
+CURLcode SetHttpsOptions (CURL* curl, const HttpsLimits& limits, std::string* problem)
 {
     CURLcode code = curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "https");
     if (code == CURLE_OK)
@@ -117,9 +118,19 @@ CURLcode SetHttpsOptions (CURL* curl, const HttpsLimits& limits)
         code = curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
     if (code == CURLE_OK)
         code = curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The CA file is read here, bounded as every file is, and handed over in memory: a
+    // pipe named there would block the request's caller before any time-out starts.
     const char* caFile = std::getenv ("ARDENO_CA_FILE");
-    if (code == CURLE_OK && caFile != nullptr && *caFile != '\0')
-        code = curl_easy_setopt (curl, CURLOPT_CAINFO, caFile);
+    if (code == CURLE_OK && caFile != nullptr && *caFile != '\0') {
+        std::string pem, error;
+        if (!ReadBoundedFile (caFile, pem, error)) {
+            if (problem != nullptr)
+                *problem = "ARDENO_CA_FILE: " + error;
+            return CURLE_SSL_CACERT_BADFILE;
+        }
+        curl_blob blob {pem.data (), pem.size (), CURL_BLOB_COPY};
+        code = curl_easy_setopt (curl, CURLOPT_CAINFO_BLOB, &blob);
+    }
     if (code == CURLE_OK)
         code = curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
     if (code == CURLE_OK)

@@ -27,8 +27,10 @@ struct HttpsLimits {
 // Sets on the handle what both services share: https only for the request and every
 // redirect, no signals, the CA file named by ARDENO_CA_FILE (else the system store), the
 // time-outs, the size cap and the redirect bound. Peer and host name are always verified.
-// The first option that fails gives its code; CURLE_OK otherwise.
-CURLcode SetHttpsOptions (CURL* curl, const HttpsLimits& limits);
+// The first option that fails gives its code; CURLE_OK otherwise. A CA file that cannot
+// be read (not a regular file, too large) gives CURLE_SSL_CACERT_BADFILE, and problem,
+// when given, names the variable, the file and the reason.
+CURLcode SetHttpsOptions (CURL* curl, const HttpsLimits& limits, std::string* problem = nullptr);
 
 // After a finished transfer: whether its status is 2xx; status receives it (0 when unknown).
 bool HttpsStatusOk (CURL* curl, long& status);

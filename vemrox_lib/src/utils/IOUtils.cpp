@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <new>
 #include <vector>
 
 #include "ResourceIds.hpp"
 #include "generic/ACUtils.hpp"
 #include "platform/FolderManager.hpp"
+#include "utils/BoundedFile.hpp"
 #include "utils/Utf8Text.hpp"
 
 namespace vemrox {
@@ -70,8 +70,8 @@ GSErrCode ReadWhole (const IO::Location& location, bool clearFirst, Take take, G
     }
     UInt64 length = 0;
     error = file.GetDataLength (&length);
-    // The length is a 32-bit count here; a longer file is refused instead of read in part.
-    if (error == NoError && length > std::numeric_limits<UInt32>::max ())
+    // A longer file is refused instead of read in part or into all memory.
+    if (error == NoError && length > MaxReadFileBytes)
         error = APIERR_GENERAL;
     if (error != NoError) {
         Report (SizeErrorReport, location, error);
@@ -110,6 +110,11 @@ GSErrCode ReadWhole (const IO::Location& location, bool clearFirst, Take take, G
 
 GSErrCode WriteWhole (const IO::Location& location, const char* data, UInt64 length, FileReport writeError)
 {
+    // A folder, device or pipe in the file's place would be replaced by the rename.
+    if (IO::File (location, IO::File::Fail).GetStatus () == IO::WrongKind) {
+        Report (ReplaceErrorReport, location, IO::WrongKind);
+        return IO::WrongKind;
+    }
     IO::Name name;
     IO::Location temporary = location;
     const IO::Name temporaryName (GS::UniString (".ardeno-") + GS::Guid::Generate ().ToUniString () + ".tmp");

@@ -1,9 +1,9 @@
 #include "utils/Updater.hpp"
 
 #include "utils/HttpsRequest.hpp"
+#include "PageJson.hpp"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <curl/curl.h>
 
@@ -70,7 +70,9 @@ bool IsHttpsAddress (const std::string& text)
     std::unique_ptr<char, CurlTextFree> scheme (rawScheme);
     const bool hasHost = curl_url_get (url.get (), CURLUPART_HOST, &rawHost, 0) == CURLUE_OK;
     std::unique_ptr<char, CurlTextFree> host (rawHost);
-    return hasScheme && hasHost && std::strcmp (scheme.get (), "https") == 0 && host.get ()[0] != '\0';
+    // The parser lets characters such as '|' into a host: the host must be a DNS name,
+    // a dotted IPv4 address or a bracketed IPv6 address, as a service host is.
+    return hasScheme && hasHost && std::strcmp (scheme.get (), "https") == 0 && IsValidServiceHost (host.get ());
 }
 
 UpdateAnswer EvaluateUpdateAnswer (const char* data, size_t length, unsigned int major, unsigned int minor,
@@ -82,11 +84,11 @@ UpdateAnswer EvaluateUpdateAnswer (const char* data, size_t length, unsigned int
         data = &nothing, length = 0;
     rapidjson::MemoryPoolAllocator<> pool (1024);
     rapidjson::Document doc (&pool);
-    // Iterative: a deeply nested answer cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag> (data, length);
-    if (doc.HasParseError ()) {
-        result.problem = std::string ("the answer is no JSON (") + rapidjson::GetParseError_En (doc.GetParseError ()) +
-                         " at byte " + std::to_string (doc.GetErrorOffset ()) + ")";
+    // Read as page texts are: nesting bounded, UTF-8 checked, nothing after a zero byte.
+    std::string reason;
+    size_t offset = 0;
+    if (!ReadBoundedJson (data, length, doc, reason, offset)) {
+        result.problem = "the answer is no JSON (" + reason + " at byte " + std::to_string (offset) + ")";
         return result;
     }
     if (!doc.IsObject ()) {
@@ -190,7 +192,8 @@ std::pair<bool, std::string> Updater::CheckUpdate ()
     limits.totalMs = CheckTimeoutMs;
     limits.maxBytes = static_cast<curl_off_t> (MaxAnswerBytes);
     limits.maxRedirects = MaxRedirects;
-    CURLcode code = SetHttpsOptions (curl.get (), limits);
+    std::string problem;
+    CURLcode code = SetHttpsOptions (curl.get (), limits, &problem);
     if (code == CURLE_OK)
         code = curl_easy_setopt (curl.get (), CURLOPT_URL, address.c_str ());
     if (code == CURLE_OK)
@@ -198,7 +201,8 @@ std::pair<bool, std::string> Updater::CheckUpdate ()
     if (code == CURLE_OK)
         code = curl_easy_setopt (curl.get (), CURLOPT_WRITEDATA, &answer);
     if (code != CURLE_OK) {
-        std::fprintf (stderr, "update check: cannot set up the request: %s\n", curl_easy_strerror (code));
+        std::fprintf (stderr, "update check: cannot set up the request: %s\n",
+                      problem.empty () ? curl_easy_strerror (code) : problem.c_str ());
         return result;
     }
 
