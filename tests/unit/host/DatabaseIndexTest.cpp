@@ -15,6 +15,22 @@ namespace {
 
 const API_ElemTypeID Types[] = {API_WallID, API_RoofID, API_ObjectID, API_SkylightID, API_HotspotID};
 
+std::vector<API_Guid> GuidsOf (const std::vector<const host::ProjectElement*>& elements)
+{
+    std::vector<API_Guid> guids;
+    for (const host::ProjectElement* e : elements)
+        guids.push_back (e->guid);
+    return guids;
+}
+
+// The element list the add-on asks for.
+std::vector<API_Guid> Listed (API_ElemTypeID type, const API_Guid& owner)
+{
+    GS::Array<API_Guid> list;
+    EXPECT_EQ (ACAPI_Element_GetElemList (API_ElemType (type), &list, APIFilt_None, owner), NoError);
+    return list.Std ();
+}
+
 // Every look-up, answered again by walking the whole project.
 void ExpectLookUpsAgree ()
 {
@@ -35,6 +51,7 @@ void ExpectLookUpsAgree ()
                 to.push_back (l.from);
         }
         EXPECT_EQ (db.ElementsOwnedBy (e.guid), owned) << e.fileId;
+        EXPECT_EQ (Listed (API_ZombieElemID, e.guid), GuidsOf (owned)) << e.fileId;
         EXPECT_EQ (db.LinksFrom (e.guid), from) << e.fileId;
         EXPECT_EQ (db.LinksTo (e.guid), to) << e.fileId;
 
@@ -51,6 +68,7 @@ void ExpectLookUpsAgree ()
             if (e.type == type)
                 ofType.push_back (&e);
         EXPECT_EQ (db.ElementsOfType (type), ofType) << type;
+        EXPECT_EQ (Listed (type, APINULLGuid), GuidsOf (ofType)) << type;
     }
     for (const host::ElementLink& l : db.Links ()) {
         const host::ElementLink* found = db.FindLink (l.from, l.to);
