@@ -223,8 +223,9 @@ void ProjectDb::Adopt (ProjectState loaded, std::vector<API_Guid> loadedSelectio
     stories = std::move (loaded.stories);
     units = loaded.units;
     selection.clear ();
+    selected.clear ();
     for (const API_Guid& g : loadedSelection)
-        if (elements.Find (g) != nullptr && std::find (selection.begin (), selection.end (), g) == selection.end ())
+        if (elements.Find (g) != nullptr && selected.insert (g).second)
             selection.push_back (g);
     currentStory = story;
     groupsSuspended = suspendGroups;
@@ -433,12 +434,16 @@ DbError ProjectDb::DeleteElements (const std::vector<API_Guid>& guids, std::vect
     for (const API_Guid& g : doomed)
         RemoveMember (g);
     Changed ();
-    std::unordered_set<API_Guid> gone (doomed.begin (), doomed.end ());
-    size_t before = selection.size ();
-    selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return gone.count (g) != 0; }),
-                     selection.end ());
-    if (selection.size () != before)
+    // The selection is walked only when it loses something.
+    std::unordered_set<API_Guid> gone;
+    for (const API_Guid& g : doomed)
+        if (selected.erase (g) != 0)
+            gone.insert (g);
+    if (!gone.empty ()) {
+        selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return gone.count (g) != 0; }),
+                         selection.end ());
         SelectionChanged ();
+    }
     return DbError::None;
 }
 
@@ -651,6 +656,7 @@ void ProjectDb::SetSelection (const std::vector<API_Guid>& guids)
     if (next == selection)
         return;
     selection = next;
+    selected = std::unordered_set<API_Guid> (selection.begin (), selection.end ());
     SelectionChanged ();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "project/ElementStore.hpp"
@@ -257,6 +258,7 @@ private:
     bool groupsSuspended = false;
     std::vector<API_Guid> refusedChanges;
     std::vector<API_Guid> selection;
+    std::unordered_set<API_Guid> selected;      // what `selection` holds, to look up
     std::function<void ()> selectionListener;
     std::function<void (const Attributes&, const Attributes&)> attributeListener;
     std::map<Int32, ProjectElement> defaults;

@@ -147,8 +147,10 @@ void ProjectDb::Apply (StepChanges&& changes, StepChanges* inverse)
     size_t before = selection.size ();
     selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return Find (g) == nullptr; }),
                      selection.end ());
-    if (selection.size () != before)
+    if (selection.size () != before) {
+        selected = std::unordered_set<API_Guid> (selection.begin (), selection.end ());
         SelectionChanged ();
+    }
 }
 
 void ProjectDb::BeginStep (const std::string& name)

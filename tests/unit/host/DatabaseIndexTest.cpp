@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "api/Notifier.hpp"
 #include "project/ElementStore.hpp"
 #include "session/UserOperations.hpp"
 
@@ -218,6 +219,32 @@ TEST_F (HostDb, UndoAndRedoBringBackTheWholeProjectTheyWereTakenFrom)
     ASSERT_TRUE (host::RedoStep (error)) << error;
     EXPECT_EQ (Text (), changedOutside);
     ExpectLookUpsAgree ();
+}
+
+TEST_F (HostDb, DeletingLeavesTheRestOfTheSelectionInItsOrderAndTellsOnlyWhenItShrinks)
+{
+    static int told;
+    host::Notifications ().SetSelectionHandler ([] (const API_Neig*) -> GSErrCode {
+        ++told;
+        return NoError;
+    });
+    host::Project ().SetSelection ({G ("W1"), G ("R2"), G ("O1")});
+    told = 0;
+    ASSERT_EQ (Command ([&] () -> GSErrCode { return ACAPI_Element_Delete ({G ("K1")}); }), APIERR_NOTEDITABLE);
+    ASSERT_EQ (Command ([&] () -> GSErrCode { return ACAPI_Element_Delete ({G ("S1")}); }), NoError);
+    EXPECT_EQ (told, 0);
+    const API_Guid w1 = G ("W1"), r2 = G ("R2");
+    ASSERT_EQ (Command ([&] () -> GSErrCode { return ACAPI_Element_Delete ({G ("R2")}); }), NoError);
+    EXPECT_EQ (told, 1);
+    EXPECT_EQ (host::Project ().Selection (), (std::vector<API_Guid> {w1, G ("O1")}));
+    // Undo brings the element back, not its place in the selection; selecting it again works.
+    std::string error;
+    ASSERT_TRUE (host::UndoStep (error)) << error;
+    EXPECT_EQ (host::Project ().Selection (), (std::vector<API_Guid> {w1, G ("O1")}));
+    host::Project ().AddToSelection ({r2});
+    EXPECT_EQ (host::Project ().Selection (), (std::vector<API_Guid> {w1, G ("O1"), r2}));
+    ASSERT_EQ (Command ([&] () -> GSErrCode { return ACAPI_Element_Delete ({w1}); }), NoError);
+    EXPECT_EQ (host::Project ().Selection (), (std::vector<API_Guid> {G ("O1"), r2}));
 }
 
 } // namespace hostdb
