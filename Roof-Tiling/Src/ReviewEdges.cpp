@@ -43,11 +43,19 @@ bool SameEdge (const API_Coord3D& a0, const API_Coord3D& a1, const API_Coord3D& 
 
 std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, unsigned long group)
 {
+    std::vector<GS::UIndex> groupPlanes;
+    for (GS::UIndex i = 0; i < planes.GetSize (); ++i)
+        if (planes[i].dummyGroup == group)
+            groupPlanes.push_back (i);
+    return CollectReviewEdges (planes, groupPlanes);
+}
+
+std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, const std::vector<GS::UIndex>& groupPlanes)
+{
     std::vector<ReviewEdge> edges;
     edges.reserve (20);
-    for (const myRoof_T& plane : planes) {
-        if (plane.dummyGroup != group)
-            continue;
+    for (GS::UIndex p : groupPlanes) {
+        const myRoof_T& plane = planes[p];
         ForEachRealEdge (plane, [&] (GS::USize i, const API_Coord3D& a, const API_Coord3D& b) {
             for (const ReviewEdge& taken : edges)
                 if (SameEdge (a, b, taken.from, taken.to))
@@ -57,4 +65,15 @@ std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, u
         });
     }
     return edges;
+}
+
+std::vector<std::vector<GS::UIndex>> PlanesByReviewGroup (const GS::Array<myRoof_T>& planes, unsigned long groups)
+{
+    std::vector<std::vector<GS::UIndex>> byGroup (static_cast<size_t> (groups) + 1);
+    for (GS::UIndex i = 0; i < planes.GetSize (); ++i) {
+        const unsigned long group = static_cast<unsigned long> (planes[i].dummyGroup);
+        if (group >= 1 && group <= groups)
+            byGroup[group].push_back (i);
+    }
+    return byGroup;
 }

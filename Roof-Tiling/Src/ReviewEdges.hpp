@@ -25,6 +25,13 @@ void ForEachRealEdge (const myRoof_T& plane, const std::function<void (GS::USize
 // axis, is left out: the first keeps its code), with `ToDummyStatus` of its edge code.
 // Planes with fewer than two vertices give none. May throw std::bad_alloc.
 std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, unsigned long group);
+// The same from the planes of the group, as `PlanesByReviewGroup` lists them.
+std::vector<ReviewEdge> CollectReviewEdges (const GS::Array<myRoof_T>& planes, const std::vector<GS::UIndex>& groupPlanes);
+
+// The planes of each joint group 1 to `groups`, in order (entry 0 and planes beyond the
+// groups stay out): one pass, so that collecting every group's edges looks at each plane
+// once. May throw std::bad_alloc.
+std::vector<std::vector<GS::UIndex>> PlanesByReviewGroup (const GS::Array<myRoof_T>& planes, unsigned long groups);
 
 // The same edge, in either direction: each end within 0.01 per axis.
 bool SameEdge (const API_Coord3D& a0, const API_Coord3D& a1, const API_Coord3D& b0, const API_Coord3D& b1);

@@ -333,10 +333,18 @@ bool PlaceDummies ()
     }
 
     GS::Array<API_Guid> placed;
+    std::vector<std::vector<GS::UIndex>> groupPlanes;
+    try {
+        groupPlanes = PlanesByReviewGroup (roofs, nDummyGroup);
+    } catch (const std::bad_alloc&) {
+        GiveMessage (strres (ErrorsStrListId, NoMemoryItem), true);
+        Abandon (placed);
+        return false;
+    }
     for (unsigned long group = 1; group <= nDummyGroup; ++group) {
         std::vector<ReviewEdge> edges;
         try {
-            edges = CollectReviewEdges (roofs, group);
+            edges = CollectReviewEdges (roofs, groupPlanes[group]);
         } catch (const std::bad_alloc&) {
             GiveMessage (strres (ErrorsStrListId, NoMemoryItem), true);
             Abandon (placed);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "Messages.hpp"
@@ -151,11 +152,10 @@ void ReportDroppedAccessories (const API_Guid& roof)
 GSErrCode ReplaceRoofTilings (RoofTilingCallbackData* callback, long& planes)
 {
     std::vector<OldTiling> old;
-    GS::Array<API_Guid> seen;
+    std::unordered_set<API_Guid> seen;
     for (const myRoof_T& plane : roofs) {
-        if (seen.Contains (plane.roofGuid))
+        if (!seen.insert (plane.roofGuid).second)
             continue;
-        seen.Push (plane.roofGuid);
         OldTiling tiling = Unlinked (plane.roofGuid);
         if (!tiling.objects.IsEmpty ())
             old.push_back (tiling);

@@ -117,20 +117,11 @@ bool PassesFilter (const ProjectElement& e, API_ElemFilterFlags bits)
     return true;
 }
 
-API_Guid OwnerOf (const ProjectElement& e)
-{
-    if (e.type == API_SkylightID)
-        return e.skylight.owner;
-    if (e.type == API_ObjectID)
-        return e.object.owner;
-    return APINULLGuid;
-}
-
 bool Matches (const ProjectElement& e, API_ElemVariationID variation, const API_Guid& owner, API_ElemFilterFlags bits)
 {
     if (variation != APIVarId_Generic && e.variation != variation)
         return false;
-    if (owner != APINULLGuid && OwnerOf (e) != owner)
+    if (owner != APINULLGuid && host::OwnerOf (e) != owner)
         return false;
     return PassesFilter (e, bits);
 }
@@ -335,9 +326,21 @@ GSErrCode ACAPI_Element_GetElemList (const API_ElemType& type, GS::Array<API_Gui
     elemList->Clear ();
     if (type.typeID != API_ZombieElemID && !IsKnownType (type.typeID))
         return NoError;
-    for (const ProjectElement& e : Project ().Elements ())
+    // Only the candidates are looked at: the owner's elements, or those of the type.
+    auto take = [&] (const ProjectElement& e) {
         if ((type.typeID == API_ZombieElemID || e.type == type.typeID) && Matches (e, type.variationID, ownerGuid, filterBits))
             elemList->Push (e.guid);
+    };
+    if (ownerGuid != APINULLGuid) {
+        for (const ProjectElement* e : Project ().ElementsOwnedBy (ownerGuid))
+            take (*e);
+    } else if (type.typeID != API_ZombieElemID) {
+        for (const ProjectElement* e : Project ().ElementsOfType (type.typeID))
+            take (*e);
+    } else {
+        for (const ProjectElement& e : Project ().Elements ())
+            take (e);
+    }
     return NoError;
 }
 

@@ -209,99 +209,95 @@ void ProjectDb::Clear ()
 
 void ProjectDb::Adopt (ProjectState loaded, std::vector<API_Guid> loadedSelection, Int32 story, bool suspendGroups)
 {
-    state = std::move (loaded);
-    for (ProjectElement& e : state.elements)
+    // Nothing recorded of the project before counts for this one.
+    for (StepChanges& open : openSteps)
+        open = StepChanges ();
+    ClearJournal ();
+    for (ProjectElement& e : loaded.elements)
         e.stamp = nextStamp++;
-    Reindex ();
+    elements.Assign (std::move (loaded.elements));
+    links.Assign (loaded.links);
+    groups = std::move (loaded.groups);
+    GroupsReordered ();
+    attributes = std::move (loaded.attributes);
+    stories = std::move (loaded.stories);
+    units = loaded.units;
     selection.clear ();
+    selected.clear ();
     for (const API_Guid& g : loadedSelection)
-        if (byGuid.count (g) != 0 && std::find (selection.begin (), selection.end (), g) == selection.end ())
+        if (elements.Find (g) != nullptr && selected.insert (g).second)
             selection.push_back (g);
     currentStory = story;
     groupsSuspended = suspendGroups;
     refusedChanges.clear ();
     defaults.clear ();
     guidCounter = 0;
-    ClearJournal ();
     Changed ();
-}
-
-void ProjectDb::Reindex ()
-{
-    byGuid.clear ();
-    byFileId.clear ();
-    elementsOfType.clear ();
-    for (size_t i = 0; i < state.elements.size (); ++i) {
-        byGuid[state.elements[i].guid] = i;
-        if (!state.elements[i].fileId.empty ())
-            byFileId[state.elements[i].fileId] = i;
-        ++elementsOfType[static_cast<int> (state.elements[i].type)];
-    }
-    ReindexLinks ();
-}
-
-void ProjectDb::ReindexLinks ()
-{
-    linkAt.clear ();
-    for (size_t i = 0; i < state.links.size (); ++i)
-        linkAt.emplace (std::make_pair (state.links[i].from, state.links[i].to), i);
 }
 
 const ProjectElement* ProjectDb::Find (const API_Guid& guid) const
 {
-    auto it = byGuid.find (guid);
-    return it == byGuid.end () ? nullptr : &state.elements[it->second];
+    return elements.Find (guid);
 }
 
 ProjectElement* ProjectDb::FindMutable (const API_Guid& guid)
 {
-    auto it = byGuid.find (guid);
-    return it == byGuid.end () ? nullptr : &state.elements[it->second];
+    return elements.FindMutable (guid);
 }
 
 const ProjectElement* ProjectDb::FindByFileId (const std::string& fileId) const
 {
-    auto it = byFileId.find (fileId);
-    return it == byFileId.end () ? nullptr : &state.elements[it->second];
+    return elements.FindByFileId (fileId);
 }
 
 const Story* ProjectDb::FindStory (Int32 index) const
 {
-    for (const Story& s : state.stories)
+    for (const Story& s : stories)
         if (s.index == index)
             return &s;
     return nullptr;
 }
 
+void ProjectDb::IndexGroups () const
+{
+    if (groupIndexValid)
+        return;
+    groupAt.clear ();
+    groupWithFileId.clear ();
+    groupHolding.clear ();
+    for (size_t i = 0; i < groups.size (); ++i) {
+        groupAt.emplace (groups[i].guid, i);
+        groupWithFileId.emplace (groups[i].fileId, i);
+        for (const API_Guid& member : groups[i].members)
+            groupHolding.emplace (member, i);
+    }
+    groupIndexValid = true;
+}
+
 const Group* ProjectDb::FindGroup (const API_Guid& guid) const
 {
-    for (const Group& g : state.groups)
-        if (g.guid == guid)
-            return &g;
-    return nullptr;
+    IndexGroups ();
+    const auto found = groupAt.find (guid);
+    return found == groupAt.end () ? nullptr : &groups[found->second];
 }
 
 Group* ProjectDb::FindGroupMutable (const API_Guid& guid)
 {
-    for (Group& g : state.groups)
-        if (g.guid == guid)
-            return &g;
-    return nullptr;
+    return const_cast<Group*> (FindGroup (guid));
 }
 
 const Group* ProjectDb::FindGroupByFileId (const std::string& fileId) const
 {
-    for (const Group& g : state.groups)
-        if (g.fileId == fileId)
-            return &g;
-    return nullptr;
+    IndexGroups ();
+    const auto found = groupWithFileId.find (fileId);
+    return found == groupWithFileId.end () ? nullptr : &groups[found->second];
 }
 
 DbError ProjectDb::EditRefusal (const ProjectElement& element) const
 {
     if (element.locked)
         return DbError::NotEditable;
-    if (const Layer* layer = state.attributes.layers.Find (element.layer)) {
+    if (const Layer* layer = attributes.layers.Find (element.layer)) {
         if (layer->Locked ())
             return DbError::LockedLayer;
         if (layer->Hidden ())
@@ -330,11 +326,10 @@ std::string ProjectDb::NewFileId (API_ElemTypeID type) const
 {
     const TypeName* t = FindTypeName (type);
     std::string prefix = t == nullptr ? "Element" : t->idPrefix;
-    const auto counted = elementsOfType.find (static_cast<int> (type));
-    size_t n = 1 + (counted == elementsOfType.end () ? 0 : counted->second);
+    size_t n = 1 + elements.CountOfType (type);
     for (;; ++n) {
         std::string id = prefix + std::to_string (n);
-        if (byFileId.count (id) == 0 && FindGroupByFileId (id) == nullptr)
+        if (!elements.HasFileId (id) && FindGroupByFileId (id) == nullptr)
             return id;
     }
 }
@@ -347,7 +342,7 @@ DbError ProjectDb::CreateElement (ProjectElement& element)
         element.guid = NewElementGuid ();
     else if (Find (element.guid) != nullptr)
         return DbError::BadParameter;
-    const Layer* layer = state.attributes.layers.Find (element.layer);
+    const Layer* layer = attributes.layers.Find (element.layer);
     if (layer == nullptr)
         return DbError::BadIndex;
     if (layer->Locked ())
@@ -359,13 +354,11 @@ DbError ProjectDb::CreateElement (ProjectElement& element)
         if (roof == nullptr || roof->type != API_RoofID)
             return DbError::BadParameter;
     }
-    if (element.fileId.empty () || byFileId.count (element.fileId) != 0)
+    if (element.fileId.empty () || elements.HasFileId (element.fileId))
         element.fileId = NewFileId (element.type);
     element.stamp = nextStamp++;
-    state.elements.push_back (element);
-    byGuid[element.guid] = state.elements.size () - 1;
-    byFileId[element.fileId] = state.elements.size () - 1;
-    ++elementsOfType[static_cast<int> (element.type)];
+    TouchElement (element.guid);
+    elements.Add (element);
     Changed ();
     return DbError::None;
 }
@@ -374,7 +367,7 @@ DbError ProjectDb::ReplaceElement (const ProjectElement& element)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    ProjectElement* stored = FindMutable (element.guid);
+    const ProjectElement* stored = Find (element.guid);
     if (stored == nullptr)
         return DbError::BadId;
     if (element.type != stored->type)
@@ -382,14 +375,15 @@ DbError ProjectDb::ReplaceElement (const ProjectElement& element)
     DbError refusal = EditRefusal (*stored);
     if (refusal != DbError::None)
         return refusal;
-    if (state.attributes.layers.Find (element.layer) == nullptr)
+    if (attributes.layers.Find (element.layer) == nullptr)
         return DbError::BadIndex;
     if (FindStory (element.story) == nullptr)
         return DbError::InvalidFloor;
-    std::string fileId = stored->fileId;
-    *stored = element;
-    stored->fileId = fileId;
-    stored->stamp = nextStamp++;
+    ProjectElement replaced = element;
+    replaced.fileId = stored->fileId;
+    replaced.stamp = nextStamp++;
+    TouchElement (element.guid);
+    elements.Replace (replaced);
     Changed ();
     return DbError::None;
 }
@@ -397,12 +391,9 @@ DbError ProjectDb::ReplaceElement (const ProjectElement& element)
 std::vector<API_Guid> ProjectDb::OwnedBy (const API_Guid& owner) const
 {
     std::vector<API_Guid> owned;
-    if (owner == APINULLGuid)
-        return owned;
-    for (const ProjectElement& e : state.elements) {
-        if ((e.type == API_SkylightID && e.skylight.owner == owner) || (e.type == API_ObjectID && e.object.owner == owner))
-            owned.push_back (e.guid);
-    }
+    for (const ProjectElement* e : elements.OwnedBy (owner))
+        if (e->type == API_SkylightID || e->type == API_ObjectID)
+            owned.push_back (e->guid);
     return owned;
 }
 
@@ -428,25 +419,31 @@ DbError ProjectDb::DeleteElements (const std::vector<API_Guid>& guids, std::vect
                     doomed.push_back (owned);
     Dedupe (doomed);
 
-    std::unordered_set<API_Guid> gone (doomed.begin (), doomed.end ());
     if (deleted != nullptr)
         for (const API_Guid& g : doomed)
             deleted->push_back (*Find (g));
-    state.elements.erase (std::remove_if (state.elements.begin (), state.elements.end (),
-                                          [&] (const ProjectElement& e) { return gone.count (e.guid) != 0; }),
-                          state.elements.end ());
-    state.links.erase (std::remove_if (state.links.begin (), state.links.end (),
-                                       [&] (const ElementLink& l) { return gone.count (l.from) != 0 || gone.count (l.to) != 0; }),
-                       state.links.end ());
+    for (const API_Guid& g : doomed) {
+        for (const ElementLink* l : links.Touching (g)) {
+            const API_Guid from = l->from, to = l->to;
+            TouchLink (from, to);
+            links.Remove (from, to);
+        }
+        TouchElement (g);
+        elements.Remove (g);
+    }
     for (const API_Guid& g : doomed)
         RemoveMember (g);
-    Reindex ();
     Changed ();
-    size_t before = selection.size ();
-    selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return gone.count (g) != 0; }),
-                     selection.end ());
-    if (selection.size () != before)
+    // The selection is walked only when it loses something.
+    std::unordered_set<API_Guid> gone;
+    for (const API_Guid& g : doomed)
+        if (selected.erase (g) != 0)
+            gone.insert (g);
+    if (!gone.empty ()) {
+        selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return gone.count (g) != 0; }),
+                         selection.end ());
         SelectionChanged ();
+    }
     return DbError::None;
 }
 
@@ -461,92 +458,65 @@ void ProjectDb::RemoveMember (const API_Guid& guid)
 // Puts `by` where `guid` stands in its group, or takes `guid` out when `by` is null.
 void ProjectDb::ReplaceMember (const API_Guid& guid, const API_Guid& by)
 {
-    for (size_t i = 0; i < state.groups.size (); ++i) {
-        auto& members = state.groups[i].members;
-        auto it = std::find (members.begin (), members.end (), guid);
-        if (it == members.end ())
-            continue;
-        if (by == APINULLGuid)
-            members.erase (it);
-        else
-            *it = by;
-        if (members.size () <= 1) {
-            const API_Guid dissolved = state.groups[i].guid;
-            const API_Guid left = members.empty () ? APINULLGuid : members.front ();
-            state.groups.erase (state.groups.begin () + static_cast<long> (i));
-            ReplaceMember (dissolved, left);
-        }
+    IndexGroups ();
+    const auto holding = groupHolding.find (guid);
+    if (holding == groupHolding.end ())
         return;
+    const size_t i = holding->second;
+    TouchGroups ();
+    auto& members = groups[i].members;
+    auto it = std::find (members.begin (), members.end (), guid);
+    if (it == members.end ())
+        return;
+    groupHolding.erase (holding);
+    if (by == APINULLGuid) {
+        members.erase (it);
+    } else {
+        *it = by;
+        groupHolding[by] = i;
+    }
+    if (members.size () <= 1) {
+        const API_Guid dissolved = groups[i].guid;
+        const API_Guid left = members.empty () ? APINULLGuid : members.front ();
+        groups.erase (groups.begin () + static_cast<long> (i));
+        GroupsReordered ();
+        ReplaceMember (dissolved, left);
     }
 }
 
 DbError ProjectDb::SetObserved (const API_Guid& guid, bool observed)
 {
-    ProjectElement* e = FindMutable (guid);
-    if (e == nullptr)
+    if (Find (guid) == nullptr)
         return DbError::BadId;
-    e->observed = observed;
+    TouchElement (guid);
+    FindMutable (guid)->observed = observed;
     return DbError::None;
-}
-
-void ProjectDb::BindLibraryPart (const API_Guid& guid, Int32 libInd, const std::vector<ObjectParam>* params)
-{
-    ProjectElement* e = FindMutable (guid);
-    if (e == nullptr)
-        return;
-    if (e->type == API_SkylightID) {
-        e->skylight.libInd = libInd;
-        return;
-    }
-    const bool waited = e->object.paramsFromPart || e->object.params.empty ();
-    const Int32 unbound = e->object.libInd;
-    auto bind = [&] (ObjectData& o) {
-        o.libInd = libInd;
-        if (params != nullptr) {
-            o.params = *params;
-            o.paramsFromPart = false;
-        }
-    };
-    bind (e->object);
-    // Binding is no change: the states undo and redo bring back are bound alike, where
-    // the object waited there as it did here.
-    auto bindIn = [&] (ProjectState& s) {
-        for (ProjectElement& other : s.elements)
-            if (other.guid == guid && other.type == API_ObjectID && other.object.libInd == unbound &&
-                (other.object.paramsFromPart || other.object.params.empty ()) == waited)
-                bind (other.object);
-    };
-    for (ProjectState& s : stepStarts)
-        bindIn (s);
-    for (JournalStep& j : undoSteps)
-        bindIn (j.state);
-    for (JournalStep& j : redoSteps)
-        bindIn (j.state);
 }
 
 DbError ProjectDb::SetUserData (const API_Guid& guid, const UserData& data)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    ProjectElement* e = FindMutable (guid);
-    if (e == nullptr)
+    if (Find (guid) == nullptr)
         return DbError::BadId;
-    e->userData = data;
+    TouchElement (guid);
+    FindMutable (guid)->userData = data;
     Changed ();
     return DbError::None;
 }
 
 // ---------------------------------------------------------------- attributes and stories
 
-DbError ProjectDb::ReplaceAttributes (const Attributes& attributes)
+DbError ProjectDb::ReplaceAttributes (const Attributes& replacement)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    Attributes before = std::move (state.attributes);
-    state.attributes = attributes;
+    TouchAttributes ();
+    Attributes before = std::move (attributes);
+    attributes = replacement;
     Changed ();
     if (attributeListener)
-        attributeListener (before, state.attributes);
+        attributeListener (before, attributes);
     return DbError::None;
 }
 
@@ -554,11 +524,12 @@ DbError ProjectDb::CreateStory (double elevation, const std::string& name)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
+    TouchStories ();
     Story story;
-    story.index = state.stories.empty () ? 0 : state.stories.back ().index + 1;
+    story.index = stories.empty () ? 0 : stories.back ().index + 1;
     story.level = elevation;
     story.name = name;
-    state.stories.push_back (story);
+    stories.push_back (story);
     Changed ();
     return DbError::None;
 }
@@ -569,23 +540,29 @@ DbError ProjectDb::DeleteStory (Int32 index)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    if (FindStory (index) == nullptr || state.stories.size () == 1)
+    if (FindStory (index) == nullptr || stories.size () == 1)
         return DbError::BadIndex;
-    for (const ProjectElement& e : state.elements)
+    for (const ProjectElement& e : elements)
         if (e.story == index)
             return DbError::ReferenceExists;
     Int32 step = index >= 0 ? -1 : 1;
     auto beyond = [&] (Int32 i) { return index >= 0 ? i > index : i < index; };
-    state.stories.erase (std::remove_if (state.stories.begin (), state.stories.end (), [&] (const Story& s) { return s.index == index; }),
-                         state.stories.end ());
-    for (Story& s : state.stories)
+    TouchStories ();
+    stories.erase (std::remove_if (stories.begin (), stories.end (), [&] (const Story& s) { return s.index == index; }),
+                   stories.end ());
+    for (Story& s : stories)
         if (beyond (s.index))
             s.index += step;
-    for (ProjectElement& e : state.elements)
-        if (beyond (e.story)) {
-            e.story += step;
-            e.stamp = nextStamp++;
-        }
+    std::vector<API_Guid> moved;
+    for (const ProjectElement& e : elements)
+        if (beyond (e.story))
+            moved.push_back (e.guid);
+    for (const API_Guid& g : moved) {
+        TouchElement (g);
+        ProjectElement* e = FindMutable (g);
+        e->story += step;
+        e->stamp = nextStamp++;
+    }
     if (beyond (currentStory) || currentStory == index)
         currentStory = currentStory == index ? 0 : currentStory + step;
     Changed ();
@@ -596,31 +573,36 @@ DbError ProjectDb::ChangeStoryLevel (Int32 index, double elevation)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    for (Story& s : state.stories) {
-        if (s.index == index) {
+    if (FindStory (index) == nullptr)
+        return DbError::BadIndex;
+    TouchStories ();
+    for (Story& s : stories)
+        if (s.index == index)
             s.level = elevation;
-            for (ProjectElement& e : state.elements)
-                if (e.story == index)
-                    e.stamp = nextStamp++;
-            Changed ();
-            return DbError::None;
-        }
+    std::vector<API_Guid> onStory;
+    for (const ProjectElement& e : elements)
+        if (e.story == index)
+            onStory.push_back (e.guid);
+    for (const API_Guid& g : onStory) {
+        TouchElement (g);
+        FindMutable (g)->stamp = nextStamp++;
     }
-    return DbError::BadIndex;
+    Changed ();
+    return DbError::None;
 }
 
 DbError ProjectDb::RenameStory (Int32 index, const std::string& name)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    for (Story& s : state.stories) {
-        if (s.index == index) {
+    if (FindStory (index) == nullptr)
+        return DbError::BadIndex;
+    TouchStories ();
+    for (Story& s : stories)
+        if (s.index == index)
             s.name = name;
-            Changed ();
-            return DbError::None;
-        }
-    }
-    return DbError::BadIndex;
+    Changed ();
+    return DbError::None;
 }
 
 // ---------------------------------------------------------------- tool defaults
@@ -637,12 +619,12 @@ ProjectElement ProjectDb::DefaultOf (API_ElemTypeID type) const
         element.roof.levels.push_back ({0.0, element.roof.angle});
     }
     element.story = currentStory;
-    if (state.attributes.layers.Find (element.layer) == nullptr)
-        element.layer = state.attributes.layers.IsEmpty () ? 1 : state.attributes.layers.All ().front ().index;
+    if (attributes.layers.Find (element.layer) == nullptr)
+        element.layer = attributes.layers.IsEmpty () ? 1 : attributes.layers.All ().front ().index;
     // The roof tool gives a roof a building material, as the project file's loader does.
-    if (type == API_RoofID && state.attributes.buildingMaterials.Find (element.roof.buildingMaterial) == nullptr &&
-        !state.attributes.buildingMaterials.IsEmpty ())
-        element.roof.buildingMaterial = state.attributes.buildingMaterials.All ().front ().index;
+    if (type == API_RoofID && attributes.buildingMaterials.Find (element.roof.buildingMaterial) == nullptr &&
+        !attributes.buildingMaterials.IsEmpty ())
+        element.roof.buildingMaterial = attributes.buildingMaterials.All ().front ().index;
     return element;
 }
 
@@ -674,6 +656,7 @@ void ProjectDb::SetSelection (const std::vector<API_Guid>& guids)
     if (next == selection)
         return;
     selection = next;
+    selected = std::unordered_set<API_Guid> (selection.begin (), selection.end ());
     SelectionChanged ();
 }
 
@@ -694,90 +677,6 @@ void ProjectDb::RemoveFromSelection (const std::vector<API_Guid>& guids)
     SetSelection (next);
 }
 
-// ---------------------------------------------------------------- undo journal
-
-void ProjectDb::BeginStep (const std::string& name)
-{
-    if (stepDepth == 0)
-        stepName = name;
-    stepStarts.push_back (state);
-    stepRevisions.push_back (revision);
-    ++stepDepth;
-}
-
-void ProjectDb::EndStep (bool commit)
-{
-    if (stepDepth == 0)
-        return;
-    --stepDepth;
-    ProjectState start = std::move (stepStarts.back ());
-    stepStarts.pop_back ();
-    UInt64 startRevision = stepRevisions.back ();
-    stepRevisions.pop_back ();
-    if (revision == startRevision)
-        return;
-    if (!commit) {
-        Restore (std::move (start));
-        return;
-    }
-    if (stepDepth == 0) {
-        undoSteps.push_back ({stepName, std::move (start)});
-        redoSteps.clear ();
-    }
-}
-
-void ProjectDb::Restore (ProjectState&& restored)
-{
-    Attributes attributesBefore;
-    if (attributeListener)
-        attributesBefore = state.attributes;
-    state = std::move (restored);
-    Reindex ();
-    Changed ();
-    if (attributeListener)
-        attributeListener (attributesBefore, state.attributes);
-    size_t before = selection.size ();
-    selection.erase (std::remove_if (selection.begin (), selection.end (), [&] (const API_Guid& g) { return byGuid.count (g) == 0; }),
-                     selection.end ());
-    if (selection.size () != before)
-        SelectionChanged ();
-}
-
-bool ProjectDb::Undo ()
-{
-    if (stepDepth > 0 || undoSteps.empty ())
-        return false;
-    JournalStep step = std::move (undoSteps.back ());
-    undoSteps.pop_back ();
-    redoSteps.push_back ({step.name, state});
-    Restore (std::move (step.state));
-    return true;
-}
-
-bool ProjectDb::Redo ()
-{
-    if (stepDepth > 0 || redoSteps.empty ())
-        return false;
-    JournalStep step = std::move (redoSteps.back ());
-    redoSteps.pop_back ();
-    undoSteps.push_back ({step.name, state});
-    Restore (std::move (step.state));
-    return true;
-}
-
-std::vector<std::string> ProjectDb::UndoNames () const
-{
-    std::vector<std::string> names;
-    for (const JournalStep& s : undoSteps)
-        names.push_back (s.name);
-    return names;
-}
-
-void ProjectDb::ClearJournal ()
-{
-    undoSteps.clear ();
-    redoSteps.clear ();
-}
 
 ProjectDb& Project ()
 {

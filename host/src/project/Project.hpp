@@ -7,10 +7,14 @@
 #include <functional>
 #include <utility>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "project/ElementStore.hpp"
+#include "project/LinkStore.hpp"
 #include "project/ProjectTypes.hpp"
 
 namespace host {
@@ -31,7 +35,7 @@ enum class DbError {
     ReferenceExists
 };
 
-// Everything an undo step restores.
+// A whole project as it is loaded and handed to the database.
 struct ProjectState {
     std::vector<ProjectElement> elements;       // in creation order
     Attributes   attributes;
@@ -52,21 +56,25 @@ public:
     void Clear ();
     // Takes a loaded project; the journal, selection and defaults start afresh.
     void Adopt (ProjectState state, std::vector<API_Guid> selection, Int32 currentStory, bool suspendGroups);
-    const ProjectState& State () const { return state; }
     // Grows with every change, undo and redo: a reader that caches (the 3D model) compares it.
     UInt64 Revision () const { return revision; }
 
     // ------------------------------------------------------------ reading
     const ProjectElement* Find (const API_Guid& guid) const;
     const ProjectElement* FindByFileId (const std::string& fileId) const;
-    const std::vector<ProjectElement>& Elements () const { return state.elements; }
-    const Attributes& Attrs () const { return state.attributes; }
-    const std::vector<Story>& Stories () const { return state.stories; }
+    // In creation order.
+    const ElementStore& Elements () const { return elements; }
+    // The elements of a type, and those owned by an element, in creation order.
+    std::vector<const ProjectElement*> ElementsOfType (API_ElemTypeID type) const { return elements.OfType (type); }
+    std::vector<const ProjectElement*> ElementsOwnedBy (const API_Guid& owner) const { return elements.OwnedBy (owner); }
+    const Attributes& Attrs () const { return attributes; }
+    const std::vector<Story>& Stories () const { return stories; }
     const Story* FindStory (Int32 index) const;
     Int32 CurrentStory () const { return currentStory; }
-    const WorkingUnits& Units () const { return state.units; }
-    const std::vector<ElementLink>& Links () const { return state.links; }
-    const std::vector<Group>& Groups () const { return state.groups; }
+    const WorkingUnits& Units () const { return units; }
+    // In the order they were made.
+    const LinkStore& Links () const { return links; }
+    const std::vector<Group>& Groups () const { return groups; }
     const Group* FindGroup (const API_Guid& guid) const;
     const Group* FindGroupByFileId (const std::string& fileId) const;
     // Not locked, on a layer that is neither locked nor hidden.
@@ -99,6 +107,8 @@ public:
     DbError Unlink (const API_Guid& from, const API_Guid& to);
     // The elements linked from the element, in the order the links were made.
     std::vector<API_Guid> LinksFrom (const API_Guid& from) const;
+    // The elements linked to the element, in the order the links were made.
+    std::vector<API_Guid> LinksTo (const API_Guid& to) const;
     const ElementLink* FindLink (const API_Guid& from, const API_Guid& to) const;
 
     // ------------------------------------------------------------ groups
@@ -171,36 +181,75 @@ public:
     void ClearJournal ();
 
 private:
+    // What a step changed, as it was before: each element, link and part of the project
+    // the step touched, taken at the first touch. Applying it undoes the step; an undo
+    // step costs what the step changed, not what the project holds.
+    struct StepChanges {
+        struct ElementImage {
+            bool existed = false;
+            ElementStore::Order order = 0;
+            ProjectElement element;
+        };
+        struct LinkImage {
+            bool existed = false;
+            LinkStore::Order order = 0;
+            ElementLink link;
+        };
+        struct KeyHash {
+            size_t operator() (const LinkStore::Key& key) const
+            {
+                const size_t a = std::hash<API_Guid> () (key.first);
+                return a ^ (std::hash<API_Guid> () (key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+            }
+        };
+        std::unordered_map<API_Guid, ElementImage> elements;
+        std::unordered_map<LinkStore::Key, LinkImage, KeyHash> links;
+        std::optional<std::vector<Group>> groups;
+        std::optional<Attributes> attributes;
+        std::optional<std::vector<Story>> stories;
+    };
     struct JournalStep {
-        std::string  name;
-        ProjectState state;
+        std::string name;
+        StepChanges changes;
     };
 
     ProjectElement* FindMutable (const API_Guid& guid);
     Group* FindGroupMutable (const API_Guid& guid);
-    void Reindex ();
-    void ReindexLinks ();
     void Changed () { ++revision; }
-    void Restore (ProjectState&& restored);
+    // Every change goes through these first: the step being recorded keeps the old state.
+    void TouchElement (const API_Guid& guid);
+    void TouchLink (const API_Guid& from, const API_Guid& to);
+    void TouchGroups ();
+    void TouchAttributes ();
+    void TouchStories ();
+    // Hands the record of a change where it belongs: the innermost open step; outside a
+    // step, the newest undo and redo steps, which bring back the state they were taken from.
+    template <typename Record>
+    void ForEachRecorder (Record record);
+    static void Merge (StepChanges& into, StepChanges&& from);
+    // Puts back what the changes hold; `inverse` gets what they replaced.
+    void Apply (StepChanges&& changes, StepChanges* inverse);
     void SelectionChanged ();
     void RemoveMember (const API_Guid& guid);
     void ReplaceMember (const API_Guid& guid, const API_Guid& by);
     std::vector<API_Guid> ExpandToGroupsIfNeeded (const std::vector<API_Guid>& guids) const;
+    // Groups by GUID and readable id, and the group that holds each member: rebuilt
+    // after a group goes, kept in step otherwise.
+    void IndexGroups () const;
+    void GroupsReordered () { groupIndexValid = false; }
 
-    ProjectState state;
-    std::unordered_map<API_Guid, size_t> byGuid;
-    std::unordered_map<std::string, size_t> byFileId;
-    // Position of each link in state.links, and elements per type: the look-ups that
-    // every created object makes stay constant however big the project grows.
-    struct LinkKeyHash {
-        size_t operator() (const std::pair<API_Guid, API_Guid>& key) const
-        {
-            const size_t a = std::hash<API_Guid> () (key.first);
-            return a ^ (std::hash<API_Guid> () (key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-        }
-    };
-    std::unordered_map<std::pair<API_Guid, API_Guid>, size_t, LinkKeyHash> linkAt;
-    std::unordered_map<int, size_t> elementsOfType;
+    ElementStore elements;
+    LinkStore links;
+    std::vector<Group> groups;
+    Attributes attributes;
+    std::vector<Story> stories;
+    WorkingUnits units;
+
+    mutable bool groupIndexValid = false;
+    mutable std::unordered_map<API_Guid, size_t> groupAt;
+    mutable std::unordered_map<std::string, size_t> groupWithFileId;
+    mutable std::unordered_map<API_Guid, size_t> groupHolding;
+
     UInt64 revision = 0;
     UInt32 nextStamp = 1;
     UInt64 guidCounter = 0;
@@ -209,13 +258,14 @@ private:
     bool groupsSuspended = false;
     std::vector<API_Guid> refusedChanges;
     std::vector<API_Guid> selection;
+    std::unordered_set<API_Guid> selected;      // what `selection` holds, to look up
     std::function<void ()> selectionListener;
     std::function<void (const Attributes&, const Attributes&)> attributeListener;
     std::map<Int32, ProjectElement> defaults;
 
     int stepDepth = 0;
     int notificationDepth = 0;
-    std::vector<ProjectState> stepStarts;       // one per open step
+    std::vector<StepChanges> openSteps;         // one per open step, innermost last
     std::vector<UInt64> stepRevisions;
     std::string stepName;
     std::vector<JournalStep> undoSteps;

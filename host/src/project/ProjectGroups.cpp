@@ -18,8 +18,8 @@ DbError ProjectDb::Link (const API_Guid& from, const API_Guid& to, UInt32 flags)
         return DbError::BadParameter;
     if (FindLink (from, to) != nullptr)
         return DbError::LinkExists;
-    state.links.push_back ({from, to, flags});
-    linkAt.emplace (std::make_pair (from, to), state.links.size () - 1);
+    TouchLink (from, to);
+    links.Add ({from, to, flags});
     Changed ();
     return DbError::None;
 }
@@ -28,47 +28,51 @@ DbError ProjectDb::Unlink (const API_Guid& from, const API_Guid& to)
 {
     if (!InWriteScope ())
         return DbError::NeedsUndoScope;
-    for (auto it = state.links.begin (); it != state.links.end (); ++it) {
-        if (it->from == from && it->to == to) {
-            state.links.erase (it);
-            ReindexLinks ();
-            Changed ();
-            return DbError::None;
-        }
-    }
-    return DbError::LinkNotExist;
+    if (FindLink (from, to) == nullptr)
+        return DbError::LinkNotExist;
+    TouchLink (from, to);
+    links.Remove (from, to);
+    Changed ();
+    return DbError::None;
 }
 
 std::vector<API_Guid> ProjectDb::LinksFrom (const API_Guid& from) const
 {
     std::vector<API_Guid> to;
-    for (const ElementLink& l : state.links)
-        if (l.from == from)
-            to.push_back (l.to);
+    for (const ElementLink* l : links.Touching (from))
+        if (l->from == from)
+            to.push_back (l->to);
     return to;
+}
+
+std::vector<API_Guid> ProjectDb::LinksTo (const API_Guid& to) const
+{
+    std::vector<API_Guid> from;
+    for (const ElementLink* l : links.Touching (to))
+        if (l->to == to)
+            from.push_back (l->from);
+    return from;
 }
 
 const ElementLink* ProjectDb::FindLink (const API_Guid& from, const API_Guid& to) const
 {
-    const auto found = linkAt.find (std::make_pair (from, to));
-    return found == linkAt.end () ? nullptr : &state.links[found->second];
+    return links.Find (from, to);
 }
 
 // ---------------------------------------------------------------- groups
 
 const Group* ProjectDb::GroupOf (const API_Guid& guid) const
 {
-    for (const Group& g : state.groups)
-        if (std::find (g.members.begin (), g.members.end (), guid) != g.members.end ())
-            return &g;
-    return nullptr;
+    IndexGroups ();
+    const auto holding = groupHolding.find (guid);
+    return holding == groupHolding.end () ? nullptr : &groups[holding->second];
 }
 
 API_Guid ProjectDb::MainGroupOf (const API_Guid& guid) const
 {
     API_Guid main = APINULLGuid;
     const Group* g = GroupOf (guid);
-    for (size_t depth = 0; g != nullptr && depth <= state.groups.size (); ++depth) {
+    for (size_t depth = 0; g != nullptr && depth <= groups.size (); ++depth) {
         main = g->guid;
         g = GroupOf (g->guid);
     }
@@ -133,17 +137,24 @@ DbError ProjectDb::GroupElements (const std::vector<API_Guid>& guids, API_Guid* 
     }
     Dedupe (members);
     Group group;
-    size_t n = state.groups.size () + 1;
+    size_t n = groups.size () + 1;
     do {
         group.guid = GuidFromName ("group#" + std::to_string (++guidCounter));
     } while (FindGroup (group.guid) != nullptr || Find (group.guid) != nullptr);
     for (;; ++n) {
         group.fileId = "Group" + std::to_string (n);
-        if (FindGroupByFileId (group.fileId) == nullptr && byFileId.count (group.fileId) == 0)
+        if (FindGroupByFileId (group.fileId) == nullptr && !elements.HasFileId (group.fileId))
             break;
     }
     group.members = members;
-    state.groups.push_back (group);
+    TouchGroups ();
+    IndexGroups ();
+    groups.push_back (group);
+    // The new group is indexed as it comes: no rebuild.
+    groupAt.emplace (group.guid, groups.size () - 1);
+    groupWithFileId.emplace (group.fileId, groups.size () - 1);
+    for (const API_Guid& member : group.members)
+        groupHolding[member] = groups.size () - 1;
     if (newGroup != nullptr)
         *newGroup = group.guid;
     Changed ();
@@ -162,9 +173,10 @@ DbError ProjectDb::Ungroup (const std::vector<API_Guid>& guids)
         API_Guid main = MainGroupOf (g);
         if (main == APINULLGuid)
             continue;
-        state.groups.erase (std::remove_if (state.groups.begin (), state.groups.end (),
-                                            [&] (const Group& grp) { return grp.guid == main; }),
-                            state.groups.end ());
+        TouchGroups ();
+        groups.erase (std::remove_if (groups.begin (), groups.end (), [&] (const Group& grp) { return grp.guid == main; }),
+                      groups.end ());
+        GroupsReordered ();
         changed = true;
     }
     if (changed)
@@ -180,6 +192,7 @@ DbError ProjectDb::SetLocked (const std::vector<API_Guid>& guids, bool locked)
         if (Find (g) == nullptr)
             return DbError::BadId;
     for (const API_Guid& g : guids) {
+        TouchElement (g);
         ProjectElement* e = FindMutable (g);
         e->locked = locked;
         e->stamp = nextStamp++;
@@ -195,22 +208,18 @@ DbError ProjectDb::ChangeDrawOrder (const std::vector<API_Guid>& guids, DrawOrde
     for (const API_Guid& g : guids)
         if (Find (g) == nullptr)
             return DbError::BadId;
-    Int32 lowest = 0, highest = 0;
-    for (const ProjectElement& e : state.elements) {
-        lowest = std::min<Int32> (lowest, e.drawIndex);
-        highest = std::max<Int32> (highest, e.drawIndex);
-    }
+    const Int32 lowest = elements.LowestDrawIndex (), highest = elements.HighestDrawIndex ();
     for (const API_Guid& g : guids) {
-        ProjectElement* e = FindMutable (g);
-        Int32 index = e->drawIndex;
+        TouchElement (g);
+        Int32 index = Find (g)->drawIndex;
         switch (order) {
             case DrawOrder::BringToFront: index = highest + 1; break;
             case DrawOrder::BringForward: index = index + 1; break;
             case DrawOrder::SendToBack:   index = lowest - 1; break;
             case DrawOrder::SendBackward: index = index - 1; break;
         }
-        e->drawIndex = static_cast<Int16> (std::clamp<Int32> (index, -32768, 32767));
-        e->stamp = nextStamp++;
+        elements.SetDrawIndex (g, static_cast<Int16> (std::clamp<Int32> (index, -32768, 32767)));
+        FindMutable (g)->stamp = nextStamp++;
     }
     Changed ();
     return DbError::None;

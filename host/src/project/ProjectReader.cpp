@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "files/InputFile.hpp"
 #include "library/LibraryManager.hpp"
@@ -457,6 +458,7 @@ private:
         if (!top.Has ("links"))
             return;
         const Value& list = top.ArrayOf ("links");
+        std::unordered_map<API_Guid, std::unordered_set<API_Guid>> given;
         for (rapidjson::SizeType i = 0; i < list.Size (); ++i) {
             Fields f (list[i], file, "link #" + std::to_string (i + 1));
             ElementLink link;
@@ -466,9 +468,8 @@ private:
             f.Done ();
             if (link.from == link.to)
                 f.Fail ("to", "an element cannot be linked to itself");
-            for (const ElementLink& l : out.state.links)
-                if (l.from == link.from && l.to == link.to)
-                    f.Fail ("to", "the link is given twice");
+            if (!given[link.from].insert (link.to).second)
+                f.Fail ("to", "the link is given twice");
             out.state.links.push_back (link);
         }
     }
