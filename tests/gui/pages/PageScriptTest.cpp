@@ -109,6 +109,10 @@ public:
 
     ~PageRun ()
     {
+        // The view may outlive its window (a script evaluation still holds it): nothing it
+        // signals may reach this run any more.
+        g_signal_handlers_disconnect_by_data (view, this);
+        g_signal_handlers_disconnect_by_data (manager, this);
         gtk_widget_destroy (window);
         g_object_unref (manager);
         while (g_main_context_iteration (nullptr, FALSE)) {
@@ -124,11 +128,13 @@ public:
         if (!failure.empty ())
             return failure;
         loop = g_main_loop_new (nullptr, FALSE);
-        const guint timer = g_timeout_add_seconds (10, OnTimeout, this);
+        timer = g_timeout_add_seconds (10, OnTimeout, this);
         webkit_web_view_load_uri (view, uri.c_str ());
         g_main_loop_run (loop);
-        if (result.empty ())
+        // Whatever ended the loop, the timer goes with this run.
+        if (timer != 0)
             g_source_remove (timer);
+        timer = 0;
         g_main_loop_unref (loop);
         loop = nullptr;
         return failure.empty () ? result : failure;
@@ -190,7 +196,9 @@ private:
 
     static gboolean OnTimeout (gpointer data)
     {
-        static_cast<PageRun*> (data)->Stop ("no result within 10 s");
+        auto* self = static_cast<PageRun*> (data);
+        self->timer = 0;
+        self->Stop ("no result within 10 s");
         return G_SOURCE_REMOVE;
     }
 
@@ -201,6 +209,7 @@ private:
     WebKitWebView* view = nullptr;
     GtkWidget* window = nullptr;
     GMainLoop* loop = nullptr;
+    guint timer = 0;
     std::string result;
     std::string failure;
 };
