@@ -163,9 +163,11 @@ private:
         std::unique_ptr<char, decltype (&g_free)> body (
             jsc_value_is_string (value) ? jsc_value_to_string (value) : nullptr, g_free);
         Protocol::PageCall call;
-        if (!Protocol::ReadPageMessage (Protocol::HandlerName, body.get (), body ? strlen (body.get ()) : 0, call))
-            return;
-        const std::string script = Protocol::ReplyScript (self->answerer.Reply (call.command), call);
+        const bool handedOn =
+            Protocol::ReadPageMessage (Protocol::HandlerName, body.get (), body ? strlen (body.get ()) : 0, call);
+        // As the web view does: a refused call is answered without asking the add-on.
+        const std::string script =
+            handedOn ? Protocol::ReplyScript (self->answerer.Reply (call.command), call) : Protocol::RefusalScript (call);
         if (!script.empty ())
             webkit_web_view_evaluate_javascript (self->view, script.c_str (), -1, nullptr, nullptr, nullptr, nullptr,
                                                  nullptr);
@@ -320,6 +322,13 @@ struct PageCase {
     std::vector<const char*> sent;
 };
 
+// A command object nested as deep as the pages' JSON may be, as the page writes it.
+const char* DeepCommand ()
+{
+    static const std::string command = R"({"command":"deep","a":)" + std::string (63, '[') + std::string (63, ']') + "}";
+    return command.c_str ();
+}
+
 const std::vector<PageCase>& Cases ()
 {
     static const std::vector<PageCase> cases = {
@@ -329,7 +338,7 @@ const std::vector<PageCase>& Cases ()
           {"fail-busy", ResponseStatus::Failed, "", "Busy"}},
          {R"({"command":"get-version"})",
           R"({"command":"fail-busy","n":3,"f":true,"s":"x","list":[0,7,-1],"real":2.5})",
-          R"({"command":"dlg-hide"})", CloseDialog}},
+          R"({"command":"dlg-hide"})", CloseDialog, DeepCommand (), R"({"command":"get-version"})"}},
         {"Catalogue", 0, "tests/pages/catalogue.html", nullptr, "catalogue-test.js", {}, {}},
         {"NewTiling", TilePage, nullptr, nullptr, "tiles-new.js",
          {{"get-tileInitData", ResponseStatus::Success, NewTiling, ""},
