@@ -250,7 +250,7 @@ bool PageRun (TripRun& run, std::string& replyScript, std::string& error)
             Protocol::Request request;
             std::string ignored;
             if (Protocol::ReadRequest (requestText, request, ignored))
-                watch.replyScript = Protocol::ReplyScript (reply, {request.param, "ardenoOnSuccess", "ardenoOnFailure"});
+                watch.replyScript = Protocol::ReplyScript (reply, {request.param, "ardenoOnSuccess", "ardenoOnFailure", ""});
         }
         return reply;
     });
