@@ -30,13 +30,14 @@ namespace Protocol = vemrox::PageProtocol;
 class PageAnswerer {
 public:
     virtual ~PageAnswerer () = default;
-    virtual std::string Reply (const std::string& command) = 0;
+    // False when the command is to get no answer.
+    virtual bool Reply (const std::string& command, std::string& reply) = 0;
 };
 
 struct CannedAnswer {
     const char* command;
     ResponseStatus status;
-    const char* response;
+    const char* response;    // null: the command gets no answer at all
     const char* error;
 };
 
@@ -46,7 +47,7 @@ class CannedAnswerer : public PageAnswerer {
 public:
     explicit CannedAnswerer (std::vector<CannedAnswer> answers) : answers (std::move (answers)) {}
 
-    std::string Reply (const std::string& command) override
+    bool Reply (const std::string& command, std::string& reply) override
     {
         commands.push_back (command);
         rapidjson::Document object;
@@ -55,12 +56,18 @@ public:
             object["command"].IsString ())
             name = object["command"].GetString ();
         for (const CannedAnswer& answer : answers) {
-            if (name == answer.command)
-                return Protocol::CommandReply ("", answer.status, answer.response, answer.error);
+            if (name == answer.command) {
+                if (answer.response == nullptr)
+                    return false;
+                reply = Protocol::CommandReply ("", answer.status, answer.response, answer.error);
+                return true;
+            }
         }
         if (name == "close-dialog" || name == "dlg-hide")
-            return Protocol::CommandReply ("", ResponseStatus::Failed, "", "");
-        return Protocol::CommandReply ("", ResponseStatus::Failed, "", "Unknown command");
+            reply = Protocol::CommandReply ("", ResponseStatus::Failed, "", "");
+        else
+            reply = Protocol::CommandReply ("", ResponseStatus::Failed, "", "Unknown command");
+        return true;
     }
 
     std::vector<std::string> commands;
@@ -166,8 +173,12 @@ private:
         const bool handedOn =
             Protocol::ReadPageMessage (Protocol::HandlerName, body.get (), body ? strlen (body.get ()) : 0, call);
         // As the web view does: a refused call is answered without asking the add-on.
-        const std::string script =
-            handedOn ? Protocol::ReplyScript (self->answerer.Reply (call.command), call) : Protocol::RefusalScript (call);
+        std::string reply;
+        std::string script;
+        if (!handedOn)
+            script = Protocol::RefusalScript (call);
+        else if (self->answerer.Reply (call.command, reply))
+            script = Protocol::ReplyScript (reply, call);
         if (!script.empty ())
             webkit_web_view_evaluate_javascript (self->view, script.c_str (), -1, nullptr, nullptr, nullptr, nullptr,
                                                  nullptr);
@@ -358,6 +369,9 @@ const std::vector<PageCase>& Cases ()
         {"TileDataNoObject", TilePage, nullptr, nullptr, "page-failed.js",
          {{"get-tileInitData", ResponseStatus::Success, "[1]", ""}},
          {TileData, CloseDialog}},
+        {"TileDataUnanswered", TilePage, nullptr, nullptr, "page-unanswered.js",
+         {{"get-tileInitData", ResponseStatus::Success, nullptr, ""}},
+         {TileData, CloseDialog}},
         {"TileDataNoJson", TilePage, nullptr, nullptr, "page-failed.js",
          {{"get-tileInitData", ResponseStatus::Success, "{\"tileFamily\":", ""}},
          {TileData, CloseDialog}},
@@ -374,6 +388,9 @@ const std::vector<PageCase>& Cases ()
         {"DeleteNothing", DeletePage, nullptr, nullptr, "acc-delete-empty.js",
          {{"get-accessoryInitDeleteData", ResponseStatus::Success, "[]", ""}},
          {AccDeleteData}},
+        {"AccDeleteDataUnanswered", DeletePage, nullptr, nullptr, "page-unanswered.js",
+         {{"get-accessoryInitDeleteData", ResponseStatus::Success, nullptr, ""}},
+         {AccDeleteData, CloseDialog}},
         {"AccDataFailed", PlacePage, nullptr, nullptr, "page-failed.js",
          {{"get-accessoryInitData", ResponseStatus::Failed, "", ""}},
          {AccData, CloseDialog}},
