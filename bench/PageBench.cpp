@@ -250,7 +250,7 @@ bool PageRun (TripRun& run, std::string& replyScript, std::string& error)
             Protocol::Request request;
             std::string ignored;
             if (Protocol::ReadRequest (requestText, request, ignored))
-                watch.replyScript = Protocol::ReplyScript (reply, {request.param, "ardenoOnSuccess", "ardenoOnFailure"});
+                watch.replyScript = Protocol::ReplyScript (reply, {request.param, "ardenoOnSuccess", "ardenoOnFailure", ""});
         }
         return reply;
     });
@@ -306,6 +306,9 @@ public:
     }
     ~Echo ()
     {
+        // The view may outlive its window (an evaluation still holds it): its messages
+        // must not reach this echo any more.
+        g_signal_handlers_disconnect_by_data (manager, this);
         gtk_widget_destroy (window);
         g_object_unref (manager);
         while (g_main_context_iteration (nullptr, FALSE)) {
@@ -516,16 +519,18 @@ void BM_ShowToFirstRequest (benchmark::State& state)
                 Clock::time_point start;
                 double ms = -1.0;
                 std::string command;
+                guint closing = 0;
             } watch;
             vemrox::BrxCaller::SetController ([&watch] (const std::string& dlgGuid, const std::string& requestText) {
                 if (watch.ms < 0.0) {
                     watch.ms = std::chrono::duration<double, std::milli> (Clock::now () - watch.start).count ();
                     watch.command = requestText;
                     vemrox::BrxCaller::SetController ({});
-                    g_idle_add ([] (gpointer) -> gboolean {
+                    watch.closing = g_idle_add ([] (gpointer data) -> gboolean {
+                        static_cast<Watch*> (data)->closing = 0;
                         CloseTilePage ();
                         return G_SOURCE_REMOVE;
-                    }, nullptr);
+                    }, &watch);
                 }
                 return vemrox::BrowserController::HiJackedMac (dlgGuid.c_str (), requestText.c_str ());
             });
@@ -536,6 +541,9 @@ void BM_ShowToFirstRequest (benchmark::State& state)
                 shown = vemrox::DoOpenBrowser (vemrox::TilePage);
             }
             vemrox::BrxCaller::SetController ({});
+            // A page that ended otherwise must not have the next one closed for it.
+            if (watch.closing != 0)
+                g_source_remove (watch.closing);
             if (shown != NoError)
                 error = "the tile page did not open: " + std::to_string (shown);
             else if (watch.ms < 0.0)

@@ -67,7 +67,13 @@ bool BrowserDlgKeyboardHandler::CatchKeyBoard () const
     // A hidden palette may still be the one clicked last: it takes nothing.
     if (inModalState || palette == nullptr || !palette->IsVisible () || !palette->IsActive ())
         return false;
-    if (webWrapper == nullptr || !webWrapper->ActiveElementIsInput ())
+    if (webWrapper == nullptr)
+        return false;
+    const std::weak_ptr<const char> alive = life;
+    const bool isInput = webWrapper->ActiveElementIsInput ();
+    // Nothing of this handler may be read once the page closed its palette meanwhile:
+    // the key is then the host's.
+    if (alive.expired () || !isInput)
         return false;
     Int32 x = 0, y = 0;
     GtkWidget* content = static_cast<GtkWidget*> (palette->GetContentContainer ());

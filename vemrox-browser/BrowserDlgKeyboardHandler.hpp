@@ -4,6 +4,7 @@
 // window a synthesised press and release of the same key.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "DGKeyboard.hpp"
@@ -31,7 +32,9 @@ public:
     void ModalStateEnd () override;
 
     // Whether keys are taken now: no modal dialog, the palette visible and active, a text
-    // input focused in the page and the pointer over the palette's content.
+    // input focused in the page and the pointer over the palette's content. Asking the
+    // page runs a nested main loop: false also when the page closed its palette meanwhile,
+    // and then this handler is gone and the caller must not touch it.
     bool CatchKeyBoard () const;
     // The held modifiers as the flags of a key event.
     UInt32 GetModifier () const;
@@ -47,6 +50,9 @@ private:
     // Sends the palette's window a press and a release of the key.
     void SendKey (const keys::KeyStroke& stroke) const;
 
+    // Goes with the handler. Asking the page runs a nested main loop, in which the page
+    // may close its palette and free this handler: a weak copy taken before tells after.
+    std::shared_ptr<const char> life = std::make_shared<const char> ('\0');
     bool inModalState;
     UInt32 modifiers;
     BrowserWrapper* webWrapper;

@@ -49,7 +49,7 @@ bool Run (WebKitScriptDialog* dialog)
         case WEBKIT_SCRIPT_DIALOG_PROMPT: {
             const char* defaultText = webkit_script_dialog_prompt_get_default_text (dialog);
             GS::UniString answer;
-            DGPromptAlert (none, message, GS::UniString::FromUTF8 (defaultText != nullptr ? defaultText : ""),
+            DGPromptAlert (none, none, message, GS::UniString::FromUTF8 (defaultText != nullptr ? defaultText : ""),
                            Text (PageSubmitButtonItem), answer);
             webkit_script_dialog_prompt_set_text (dialog, answer.ToUTF8 ().c_str ());
             return true;

@@ -17,7 +17,7 @@ namespace {
 // beyond the depth limit and at a text that did not decode to UTF-8.
 class LimitedHandler {
 public:
-    explicit LimitedHandler (rapidjson::Document& doc) : doc (doc) {}
+    LimitedHandler (rapidjson::Document& doc, unsigned maxDepth) : doc (doc), maxDepth (maxDepth) {}
 
     bool Null () { return doc.Null (); }
     bool Bool (bool b) { return doc.Bool (b); }
@@ -48,11 +48,54 @@ private:
 
     bool Enter ()
     {
-        tooDeep = ++depth > PageJsonMaxDepth;
+        tooDeep = ++depth > maxDepth;
         return !tooDeep;
     }
 
     rapidjson::Document& doc;
+    const unsigned maxDepth;
+    unsigned depth = 0;
+};
+
+// Keeps the first text of each name at the top level and the names of the objects
+// there; builds nothing, so the depth costs only the reader's own heap stack.
+class TopLevelHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TopLevelHandler> {
+public:
+    TopLevelHandler (std::map<std::string, std::string>& texts, std::set<std::string>& objects)
+        : texts (texts), objects (objects) {}
+
+    bool Default () { return true; }
+    bool String (const char* s, rapidjson::SizeType n, bool)
+    {
+        if (depth == 1)
+            texts.emplace (key, std::string (s, n));
+        return true;
+    }
+    bool Key (const char* s, rapidjson::SizeType n, bool)
+    {
+        if (depth == 1)
+            key.assign (s, n);
+        return true;
+    }
+    bool StartObject ()
+    {
+        if (depth == 0)
+            isObject = true;
+        else if (depth == 1)
+            objects.insert (key);
+        ++depth;
+        return true;
+    }
+    bool EndObject (rapidjson::SizeType) { --depth; return true; }
+    bool StartArray () { ++depth; return true; }
+    bool EndArray (rapidjson::SizeType) { --depth; return true; }
+
+    bool isObject = false;
+
+private:
+    std::map<std::string, std::string>& texts;
+    std::set<std::string>& objects;
+    std::string key;
     unsigned depth = 0;
 };
 
@@ -60,13 +103,32 @@ constexpr unsigned Flags = rapidjson::kParseIterativeFlag | rapidjson::kParseVal
 
 } // namespace
 
-bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset)
+bool ScanTopLevel (const char* text, size_t length, std::map<std::string, std::string>& texts,
+                   std::set<std::string>& objects)
+{
+    texts.clear ();
+    objects.clear ();
+    TopLevelHandler handler (texts, objects);
+    rapidjson::MemoryStream memory (text, length);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in (memory);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag> (in, handler);
+    if (result.IsError () || in.Tell () < length || !handler.isObject) {
+        texts.clear ();
+        objects.clear ();
+        return false;
+    }
+    return true;
+}
+
+bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset,
+                      unsigned maxDepth)
 {
     rapidjson::ParseResult result;
     bool tooDeep = false;
     bool badText = false;
     auto generate = [&] (rapidjson::Document& target) {
-        LimitedHandler handler (target);
+        LimitedHandler handler (target, maxDepth);
         rapidjson::MemoryStream memory (text, length);
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in (memory);
         rapidjson::Reader reader;
@@ -87,7 +149,7 @@ bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& docu
     }
     document.SetNull ();
     if (tooDeep)
-        reason = "Arrays and objects nested deeper than " + std::to_string (PageJsonMaxDepth) + " levels.";
+        reason = "Arrays and objects nested deeper than " + std::to_string (maxDepth) + " levels.";
     else if (badText)
         reason = "Invalid encoding in string.";
     else
@@ -96,10 +158,11 @@ bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& docu
     return false;
 }
 
-bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error)
+bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error,
+                   unsigned maxDepth)
 {
     size_t offset = 0;
-    if (ReadBoundedJson (text, length, document, error, offset))
+    if (ReadBoundedJson (text, length, document, error, offset, maxDepth))
         return true;
     error += " (offset " + std::to_string (offset) + ")";
     return false;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -16,15 +18,23 @@ constexpr unsigned PageJsonMaxDepth = 64;
 // Reads the whole text (`length` bytes, a zero byte included) into `document`. False,
 // with the reason in `error`, for text that is not JSON, nests deeper than
 // PageJsonMaxDepth, or is not UTF-8 (an escaped half of a surrogate pair included).
-bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error);
+bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error,
+                   unsigned maxDepth = PageJsonMaxDepth);
 
 // The same reading for every other JSON text the add-on takes in (service answers): on
 // failure `reason` is RapidJSON's text (or the depth's or encoding's) and `offset` the
 // byte where reading stopped.
-bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset);
+bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& document, std::string& reason, size_t& offset,
+                      unsigned maxDepth = PageJsonMaxDepth);
 inline bool ReadPageJson (const std::string& text, rapidjson::Document& document, std::string& error)
 {
     return ReadPageJson (text.data (), text.size (), document, error);
 }
+
+// The texts at the top level of a JSON object, read without building anything, so at any
+// depth; a text that is not UTF-8 stays as its bytes. False for text that is not JSON or
+// not an object. `objects` gets the names of the members that are objects.
+bool ScanTopLevel (const char* text, size_t length, std::map<std::string, std::string>& texts,
+                   std::set<std::string>& objects);
 
 } // namespace vemrox

@@ -1,5 +1,8 @@
 #include "PageProtocol.hpp"
 
+#include <map>
+#include <set>
+
 #include "PageJson.hpp"
 #include "PageLog.hpp"
 #include "RapidJsonUtils.hpp"
@@ -74,8 +77,18 @@ bool ReadPageMessage (const std::string& handlerName, const char* body, size_t l
     }
     rapidjson::Document message;
     std::string error;
-    if (!ReadPageJson (body, length, message, error)) {
+    // The message wraps the command: one level more than the command may have.
+    if (!ReadPageJson (body, length, message, error, PageJsonMaxDepth + 1)) {
         PageLog ("Error parsing JSON: " + error);
+        // A command the add-on would not read still gets its answer where the page named
+        // its callbacks: a page that waits for it would otherwise wait for ever.
+        std::map<std::string, std::string> texts;
+        std::set<std::string> objects;
+        if (ScanTopLevel (body, length, texts, objects) && objects.count ("request") != 0) {
+            call.onSuccess = texts["onSuccess"];
+            call.onFailure = texts["onFailure"];
+            call.refusal = CommandParseError;
+        }
         return false;
     }
     if (!message.IsObject ()) {
@@ -91,6 +104,11 @@ bool ReadPageMessage (const std::string& handlerName, const char* body, size_t l
     call.onSuccess = TextMember (message, "onSuccess");
     call.onFailure = TextMember (message, "onFailure");
     return true;
+}
+
+std::string RefusalScript (const PageCall& call)
+{
+    return call.refusal.empty () ? std::string () : ReplyScript (ErrorReply (std::string (), call.refusal), call);
 }
 
 std::string RequestText (const std::string& kind, const std::string& id, const std::string& command)

@@ -33,13 +33,23 @@ struct PageCall {
     std::string command;
     std::string onSuccess;
     std::string onFailure;
+    // Set when the message is refused but can still be answered: the error to answer
+    // with (then `command` is empty).
+    std::string refusal;
 };
 
 // Reads the message a page posted to `handlerName` with `body` (null: the body is not a
-// text). False when the message is to be ignored: another handler (silently), a body
+// text). False when the message is not handed on: another handler (silently), a body
 // that is not one JSON object ("Error parsing JSON: ..."), no command object in it
-// ("Got an error: ..."). The command object comes out written compactly.
+// ("Got an error: ..."). The command object may nest PageJsonMaxDepth levels (the
+// message around it adds one); a command nested deeper, or holding a text that is not
+// UTF-8, is refused with "Command parse error" in `call.refusal`, its callbacks named,
+// so that RefusalScript answers it. The command object comes out written compactly.
 bool ReadPageMessage (const std::string& handlerName, const char* body, size_t length, PageCall& call);
+
+// The script that answers a refused call with its error (ReadPageMessage), or the empty
+// text when there is nothing to answer or nobody to call.
+std::string RefusalScript (const PageCall& call);
 
 // {"request":"KIND", "id":"ID", "param":"ESCAPED COMMAND"}
 std::string RequestText (const std::string& kind, const std::string& id, const std::string& command);

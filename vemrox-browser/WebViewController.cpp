@@ -86,6 +86,25 @@ void ExecutionFinished (GObject* source, GAsyncResult* result, gpointer)
     }
 }
 
+// The completion of a script that answers a page's message: two lines, whatever came.
+void AnswerFinished (GObject* source, GAsyncResult* result, gpointer)
+{
+    --pendingScripts;
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish (WEBKIT_WEB_VIEW (source), result, &error);
+    std::string text;
+    if (value != nullptr && !jsc_value_is_undefined (value) && !jsc_value_is_null (value)) {
+        char* written = jsc_value_to_string (value);
+        text = written != nullptr ? written : "";
+        g_free (written);
+    }
+    if (value != nullptr)
+        g_object_unref (value);
+    PageLog ("evaluateJavaScript result: " + text);
+    PageLog (std::string ("evaluateJavaScript error: ") + (error != nullptr ? error->message : ""));
+    g_clear_error (&error);
+}
+
 } // namespace
 
 struct WebViewSignals {
@@ -112,14 +131,18 @@ struct WebViewSignals {
     static void LoadChanged (WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     {
         WebViewController* self = static_cast<WebViewController*> (data);
-        if (event == WEBKIT_LOAD_STARTED)
+        if (event == WEBKIT_LOAD_STARTED) {
             self->failureReported = false;
-        else if (event == WEBKIT_LOAD_FINISHED && self->needMakePostRequest)
+            self->loadCancelled = false;
+        } else if (event == WEBKIT_LOAD_FINISHED && self->needMakePostRequest) {
             self->MakePostRequest ();
         // A refused port ends as an empty page, with no failure of its own.
-        else if (event == WEBKIT_LOAD_FINISHED && !self->urlString.empty () && self->urlString != "about:blank" &&
-                 g_strcmp0 (webkit_web_view_get_uri (view), "about:blank") == 0)
+        } else if (event == WEBKIT_LOAD_FINISHED && !self->urlString.empty () && self->urlString != "about:blank" &&
+                   g_strcmp0 (webkit_web_view_get_uri (view), "about:blank") == 0) {
             self->ReportFailure (PageAlerts::NotLoadedText ());
+        } else if (event == WEBKIT_LOAD_FINISHED && !self->failureReported && !self->loadCancelled) {
+            self->pageShown = true;
+        }
     }
 
     static gboolean DecidePolicy (WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
@@ -142,8 +165,10 @@ struct WebViewSignals {
     static gboolean LoadFailed (WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
     {
         // A load that a following load replaced has not failed.
-        if (g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        if (g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+            static_cast<WebViewController*> (data)->loadCancelled = true;
             return FALSE;
+        }
         static_cast<WebViewController*> (data)->ReportFailure (error != nullptr ? error->message : "");
         return TRUE;
     }
@@ -249,6 +274,7 @@ void WebViewController::LoadUrl (const std::string& url, const std::string& head
     urlHeader = header;
     postData = data;
     needMakePostRequest = false;
+    pageShown = false;
     if (!postData.empty ()) {
         needMakePostRequest = true;
         webkit_web_view_load_html (view, WebUtils::PostJavaScript (), nullptr);
@@ -272,6 +298,15 @@ void WebViewController::ExecuteJavascript (const std::string& script)
     ++pendingScripts;
     webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), nullptr, nullptr,
                                          nullptr, ExecutionFinished, nullptr);
+}
+
+void WebViewController::AnswerPage (const std::string& script)
+{
+    if (IsRetired () || script.empty ())
+        return;
+    ++pendingScripts;
+    webkit_web_view_evaluate_javascript (view, script.data (), static_cast<gssize> (script.size ()), nullptr, nullptr,
+                                         nullptr, AnswerFinished, nullptr);
 }
 
 void WebViewController::ExecuteCadMessage (const CadRequest& request)
@@ -366,10 +401,12 @@ void WebViewController::HandleMessage (const char* body, size_t length)
     if (IsRetired ())
         return;
     PageProtocol::PageCall call;
-    if (!PageProtocol::ReadPageMessage (PageProtocol::HandlerName, body, length, call))
+    if (!PageProtocol::ReadPageMessage (PageProtocol::HandlerName, body, length, call)) {
+        AnswerPage (PageProtocol::RefusalScript (call));
         return;
+    }
     if (requestRunning) {
-        ExecuteJavascript (PageProtocol::ReplyScript (PageProtocol::ErrorReply (std::string (), BusyError), call));
+        AnswerPage (PageProtocol::ReplyScript (PageProtocol::ErrorReply (std::string (), BusyError), call));
         return;
     }
     // The page may close itself in its request; its view stays until the request is done.
@@ -381,7 +418,7 @@ void WebViewController::HandleMessage (const char* body, size_t length)
     requestRunning = false;
     // A page closed during its request hears nothing more.
     if (!IsRetired ())
-        ExecuteJavascript (PageProtocol::ReplyScript (replyText, call));
+        AnswerPage (PageProtocol::ReplyScript (replyText, call));
     // Last: the view, and this controller with it, may go here.
     g_object_unref (held);
 }
@@ -391,6 +428,11 @@ void WebViewController::ReportFailure (const std::string& reason)
     if (IsRetired () || failureReported)
         return;
     failureReported = true;
+    // The page in use stays: what it navigated to is its own affair.
+    if (pageShown) {
+        PageLog ("Page navigation failed: " + reason);
+        return;
+    }
     // A copy: the handler may close the page, which drops the handler.
     const LoadFailedHandler handler = loadFailed;
     if (handler)

@@ -51,6 +51,9 @@ public:
     void LoadUrl (const std::string& url, const std::string& header, const std::string& postData);
     void Reload ();
     void ExecuteJavascript (const std::string& script);
+    // Evaluates a script that answers the page's message; its completion logs the
+    // script's result and error.
+    void AnswerPage (const std::string& script);
     void ExecuteCadMessage (const CadRequest& request);
     // Waits for the script's result as text, at most EvaluationLimitMs; false with a log
     // line on an error or the time running out, false without one for no result.
@@ -90,6 +93,11 @@ private:
     bool retired = false;
     bool destroyed = false;
     bool failureReported = false;
+    // The load under way was replaced by another: its end is not the page's.
+    bool loadCancelled = false;
+    // The page the add-on asked for has loaded: a later failure is a navigation of the
+    // page's own, which leaves the page open.
+    bool pageShown = false;
     LoadFailedHandler loadFailed;
 };
 

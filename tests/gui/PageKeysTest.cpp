@@ -5,6 +5,9 @@
 #include "GuiHost.hpp"
 #include "PageHarness.hpp"
 
+#include "Browser.hpp"
+#include "BrowserController.hpp"
+#include "BrowserDlgBase.hpp"
 #include "BrowserDlgKeyboardHandler.hpp"
 #include "DGKeyboard.hpp"
 #include "DGPanel.hpp"
@@ -30,6 +33,24 @@ namespace {
 using namespace pagetest;
 
 const char* const GuidText = "3E9A5C10-2B4D-4F6E-8A1B-C2D3E4F50617";
+
+// The real pointer, through the X server: over the window's content or beside it.
+void MovePointer (GtkWidget* nativeWindow, bool over)
+{
+    GdkWindow* window = gtk_widget_get_window (nativeWindow);
+    int x = 0, y = 0;
+    gdk_window_get_origin (window, &x, &y);
+    if (over) {
+        x += 20;
+        y += 10;
+    } else {
+        x += gdk_window_get_width (window) + 50;
+        y += gdk_window_get_height (window) + 50;
+    }
+    Display* display = GDK_DISPLAY_XDISPLAY (gdk_window_get_display (window));
+    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+    XSync (display, False);
+}
 
 class PageKeysTest : public testing::Test {
 public:
@@ -83,22 +104,10 @@ public:
         return value;
     }
 
-    // The real pointer, through the X server: over the palette's content or beside it.
     void PointerOver (bool over)
     {
+        MovePointer (GTK_WIDGET (palette->GetNativeWindow ()), over);
         GdkWindow* window = gtk_widget_get_window (GTK_WIDGET (palette->GetNativeWindow ()));
-        int x = 0, y = 0;
-        gdk_window_get_origin (window, &x, &y);
-        if (over) {
-            x += 20;
-            y += 10;
-        } else {
-            x += gdk_window_get_width (window) + 50;
-            y += gdk_window_get_height (window) + 50;
-        }
-        Display* display = GDK_DISPLAY_XDISPLAY (gdk_window_get_display (window));
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-        XSync (display, False);
         Int32 px = 0, py = 0;
         ASSERT_TRUE (palette->GetPointerPosition (px, py));
         EXPECT_EQ (px >= 0 && py >= 0 && px < gdk_window_get_width (window) && py < gdk_window_get_height (window), over);
@@ -199,13 +208,17 @@ TEST_F (PageKeysTest, TheHostTakesKeysTheHandlerMayNotCatch)
         PageKeysTest* test;
         DG::ModalDialog* modal;
     } inside {this, &modal};
-    g_timeout_add (50, [] (gpointer data) -> gboolean {
+    const guint typing = g_timeout_add (50, [] (gpointer data) -> gboolean {
         Inside* in = static_cast<Inside*> (data);
         in->test->Type ('m');
         in->modal->Abort ();
         return G_SOURCE_REMOVE;
     }, &inside);
-    ASSERT_TRUE (modal.Invoke ());
+    const bool invoked = modal.Invoke ();
+    // A loop that ended before the timer fired must not leave it to fire into later cases.
+    if (GSource* pending = g_main_context_find_source_by_id (nullptr, typing))
+        g_source_destroy (pending);
+    ASSERT_TRUE (invoked);
     Type ('n');
     EXPECT_EQ (Value ("n"), "n");
     const std::vector<std::string> taken = {"m"};
@@ -221,6 +234,58 @@ TEST_F (PageKeysTest, KeysWithoutAForwardedFormAreLoggedAndLeftToTheHost)
     const std::vector<std::string> taken = {"Clear", "\xE2\x98\x83"};
     EXPECT_EQ (Taken (), taken);
     EXPECT_EQ (Script ("document.getElementById('text').value"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The page closes its palette while the palette's keyboard handler asks it whether a text
+// field has the focus (here its activeElement getter sends "close-dialog"): the question
+// runs a nested main loop, in which the request closes the page and frees the handler.
+// The key is then the host's, and nothing of the handler is touched.
+TEST (PageKeysClosing, APaletteClosedWhileAKeyIsHandledLeavesTheKeyToTheHost)
+{
+    const GS::Guid guid = GS::Guid::Generate ();
+    vemrox::Browser::CreateInstance (vemrox::BrowserOptions (vemrox::BrowserDialogType::Palette, guihost::PaletteDialog,
+                                                             guid, "ArdenoBridgeName", false));
+    FakeController controller;
+    // The page's close request goes to the real controller.
+    controller.answer = [] (const Request& request) {
+        return vemrox::BrowserController::HiJackedMac (request.dlgGuid.c_str (), request.text.c_str ());
+    };
+    const std::string url = PageFile ("closing-keys.html",
+        "<input id='text' type='text'>"
+        "<script>"
+        "var field = document.getElementById('text');"
+        "Object.defineProperty(document, 'activeElement', {configurable: true, get: function () {"
+        "    send({command: 'close-dialog'}); return field; }});"
+        "report('loaded', '');"
+        "</script>");
+    ASSERT_EQ (vemrox::Browser::GetInstance (guid)->Show (GS::UniString::FromUTF8 (url)), NoError);
+    ASSERT_TRUE (Spin ([&] { return !controller.Seen ("loaded").empty (); }, 10000));
+    vemrox::BrowserDlgBase* dialog = vemrox::Browser::GetInstance (guid)->GetController ()->GetBrowserDialog ();
+    ASSERT_NE (dialog, nullptr);
+    GtkWidget* window = GTK_WIDGET (dialog->GetAcWindow ());
+    ASSERT_TRUE (guihost::RunUntil ([&] { return gtk_widget_get_mapped (window); }));
+    MovePointer (window, true);
+    host::Keys ().ClearTaken ();
+    ASSERT_EQ (host::Keys ().HandlerCount (), 1u);
+
+    host::Keys ().KeyPressed (DG::Key::Code (static_cast<GS::UniChar> ('k')), 0);
+    host::Keys ().KeyReleased (DG::Key::Code (static_cast<GS::UniChar> ('k')), 0);
+
+    EXPECT_EQ (controller.Of ("close-dialog").size (), 1u) << "the page was asked";
+    EXPECT_FALSE (vemrox::Browser::IsPageOpen (guid));
+    EXPECT_EQ (host::Keys ().HandlerCount (), 0u);
+    std::vector<std::string> taken;
+    for (const host::TakenKey& key : host::Keys ().Taken ())
+        taken.push_back (host::TakenKeyText (key));
+    EXPECT_EQ (taken, std::vector<std::string> {"k"});
+    host::Keys ().ClearTaken ();
+    vemrox::Browser::FreeAll ();
+    EXPECT_TRUE (Spin ([] { return vemrox::BrowserWrapper::LiveViewCount () == 0; }, 3000));
+    EXPECT_EQ (host::Panels ().OpenWindowCount (), 0);
 }
 
 } // namespace

@@ -145,6 +145,58 @@ TEST_F (PageLoadTest, HandlerMayCloseThePage)
     EXPECT_FALSE (page.wrapper.IsConnected ());
 }
 
+// Once the page asked for has loaded, a navigation of its own that fails (a missing file,
+// an HTTP error) is logged and leaves the page open and working; an address the add-on
+// loads into it afterwards is its to report again.
+TEST_F (PageLoadTest, AFailedNavigationOfALoadedPageKeepsItOpen)
+{
+    const std::string missing = PageFile ("gone.html", "") + ".missing";
+    struct Case { const char* what; std::string page; std::string target; const char* logged; };
+    const Case cases[] = {
+        {"to a missing file", PageFile ("in-use.html", "<script>report('loaded', '');</script>"), missing,
+         "Page navigation failed: "},
+        {"to an HTTP error", TestPeers ()->plain->Url ("/page.html"), TestPeers ()->plain->Url ("/missing.html"),
+         "Page navigation failed: HTTP status 404"},
+    };
+    for (const Case& c : cases) {
+        FakeController controller;
+        LogCapture log;
+        PageDialog page;
+        enum class Step { Loading, Navigating, Reloading } step = Step::Loading;
+        bool answered = false;
+        std::vector<std::string> failuresAfterNavigation;
+        EXPECT_TRUE (page.Run ([&] { page.Load (c.page); }, [&] {
+            vemrox::WebViewController* view = page.View ();
+            switch (step) {
+                case Step::Loading:
+                    if (!controller.Seen ("loaded").empty ()) {
+                        step = Step::Navigating;
+                        view->ExecuteJavascript ("location.href = '" + c.target + "'");
+                    }
+                    return false;
+                case Step::Navigating: {
+                    if (!log.Has (c.logged))
+                        return false;
+                    // The page is still there and answers.
+                    std::string value;
+                    answered = view->StringByEvaluatingJavaScript ("report('after', 'yes'); 'still'", value) && value == "still";
+                    failuresAfterNavigation = page.failures;
+                    step = Step::Reloading;
+                    view->LoadUrl (missing, std::string (), std::string ());
+                    return false;
+                }
+                case Step::Reloading:
+                    return !page.failures.empty ();
+            }
+            return true;
+        })) << c.what;
+        EXPECT_TRUE (failuresAfterNavigation.empty ()) << c.what << ": " << failuresAfterNavigation[0];
+        EXPECT_TRUE (answered) << c.what;
+        EXPECT_EQ (controller.Seen ("after").size (), 1u) << c.what;
+        EXPECT_EQ (page.failures.size (), 1u) << c.what << ": a new address of the add-on's own is reported";
+    }
+}
+
 TEST_F (PageLoadTest, HttpsLoadsWithTheCertificateAcceptedForItsHostOnly)
 {
     const std::string url = TestPeers ()->good->Url ("/page.html");

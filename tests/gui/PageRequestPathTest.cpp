@@ -1,9 +1,10 @@
 // The request path of the page controller: the replies to bad requests, "connect",
-// and the debug report lines of a request.
+// the process window around a command, and the debug report lines of a request.
 #include "GuiHost.hpp"
 
 #include "Browser.hpp"
 #include "BrowserController.hpp"
+#include "environment/Environment.hpp"
 #include "report/ReportWindow.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,33 @@ TEST_F (PageRequestPathTest, BadRequestsGetTheirErrorReplies)
     };
     for (const Case& c : cases)
         EXPECT_EQ (BrowserController::HiJackedMac (c.guid.c_str (), c.request), c.reply) << c.what;
+}
+
+// A command runs with the host's process window switched on, and it is off again
+// after; a request that runs no command leaves it alone.
+TEST_F (PageRequestPathTest, TheProcessWindowIsOnWhileACommandRuns)
+{
+    const std::string page = NewPage (false).ToString ();
+    struct Case {
+        const char* what;
+        const char* request;
+        std::vector<bool> switched;
+    };
+    const Case cases[] = {
+        {"a command", R"({"request":"command","id":"1","param":"{\"command\":\"get-version\"}"})", {true, false}},
+        {"a command that fails", R"({"request":"command","id":"2","param":"{\"command\":\"nope\"}"})", {true, false}},
+        {"a command that is not JSON", R"({"request":"command","id":"3","param":"{bad"})", {true, false}},
+        {"connect", R"({"request":"connect","id":"4","param":"{}"})", {}},
+        {"another kind", R"({"request":"other","id":"5","param":"{}"})", {}},
+        {"not JSON", "{request", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool>& switches = host::TheEnvironment ().processWindow.switches;
+        switches.clear ();
+        BrowserController::HiJackedMac (page.c_str (), c.request);
+        EXPECT_EQ (switches, c.switched) << c.what;
+        switches.clear ();
+    }
 }
 
 TEST_F (PageRequestPathTest, ADebugPageWritesElevenLinesPerSuccessfulCommand)

@@ -127,6 +127,67 @@ TEST_F (PageViewTest, RepliesReachThePageIntact)
     }
 }
 
+// Each script that answers a page's message logs its result and its error when it has run.
+TEST_F (PageViewTest, AnswersLogTheirResultAndError)
+{
+    const std::string url = PageFile ("answers.html", R"(<script>
+function ok(text) { send({ command: "second" }, "", "broken"); return "done " + text; }
+function broken(text) { throw new Error("the callback broke on " + text); }
+send({ command: "first" }, "ok", "");
+</script>)");
+    FakeController controller;
+    controller.answer = [] (const Request& r) {
+        return r.command == "first" ? Protocol::CommandReply (r.id, ResponseStatus::Success, "x", "")
+                                    : Protocol::CommandReply (r.id, ResponseStatus::Failed, "", "no");
+    };
+    LogCapture log;
+    std::vector<std::string> lines;
+    PageDialog page;
+    EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] {
+        lines.clear ();
+        for (const std::string& line : log.lines)
+            if (line.rfind ("evaluateJavaScript", 0) == 0)
+                lines.push_back (line);
+        return lines.size () >= 4;
+    }));
+    ASSERT_EQ (lines.size (), 4u);
+    EXPECT_EQ (lines[0], "evaluateJavaScript result: done x");
+    EXPECT_EQ (lines[1], "evaluateJavaScript error: ");
+    EXPECT_EQ (lines[2], "evaluateJavaScript result: ");
+    EXPECT_EQ (lines[3].rfind ("evaluateJavaScript error: ", 0), 0u) << lines[3];
+    EXPECT_NE (lines[3].find ("the callback broke on no"), std::string::npos) << lines[3];
+}
+
+// A command nested as deep as the page protocol allows reaches the controller; one level
+// deeper is answered with the controller's parse error without reaching it.
+TEST_F (PageViewTest, CommandsBeyondTheDepthLimitAreAnswered)
+{
+    const std::string url = PageFile ("deep.html", R"(<script>
+function nested(depth) {
+    var value = [];
+    for (var level = 2; level < depth; ++level)
+        value = [value];
+    return { command: "deep", depth: depth, a: value };
+}
+function atLimit(text) { report("at limit", text); }
+function beyond(text) { report("beyond", text); }
+send(nested(64), "atLimit", "");
+send(nested(65), "", "beyond");
+send(nested(5000), "", "beyond");
+</script>)");
+    FakeController controller;
+    controller.answer = [] (const Request& r) { return Protocol::CommandReply (r.id, ResponseStatus::Success, "read", ""); };
+    PageDialog page;
+    EXPECT_TRUE (page.Run ([&] { page.Load (url); }, [&] {
+        return controller.Seen ("at limit").size () + controller.Seen ("beyond").size () == 3;
+    }));
+    const std::vector<Request> deep = controller.Of ("deep");
+    ASSERT_EQ (deep.size (), 1u);
+    EXPECT_EQ ((*deep[0].object)["depth"].GetInt (), 64);
+    EXPECT_EQ (controller.Seen ("at limit"), std::vector<std::string> {"read"});
+    EXPECT_EQ (controller.Seen ("beyond"), (std::vector<std::string> {"Command parse error", "Command parse error"}));
+}
+
 // A second request of the page arrives while the first runs (here through the nested loop
 // of a synchronous evaluation): it gets "Busy" without reaching the controller, and the
 // first is answered as usual.
@@ -237,12 +298,12 @@ send({ command: "close-dialog" }, "answered", "answered");
 // buttons; the page goes on with the answer.
 TEST_F (PageViewTest, PageDialogsAreHostAlerts)
 {
-    struct Case { const char* what; const char* script; short answer; short type; std::vector<std::string> buttons; std::string result; };
+    struct Case { const char* what; const char* script; short answer; short type; std::vector<std::string> buttons; std::string result; const char* small; };
     const Case cases[] = {
-        {"alert", "alert('Roof \"A\"\\nline'); report('result', 'after')", 1, DG_ERROR, {"OK"}, "after"},
-        {"confirm, OK", "report('result', String(confirm('Sure?\\nReally')))", 1, DG_WARNING, {"OK", "Cancel"}, "true"},
-        {"confirm, Cancel", "report('result', String(confirm('Sure?\\nReally')))", 2, DG_WARNING, {"OK", "Cancel"}, "false"},
-        {"prompt", "report('result', JSON.stringify(prompt('Name?', 'default')))", 1, DG_INFORMATION, {"Submit"}, "\"\""},
+        {"alert", "alert('Roof \"A\"\\nline'); report('result', 'after')", 1, DG_ERROR, {"OK"}, "after", "Roof \"A\"\nline"},
+        {"confirm, OK", "report('result', String(confirm('Sure?\\nReally')))", 1, DG_WARNING, {"OK", "Cancel"}, "true", "Sure?\nReally"},
+        {"confirm, Cancel", "report('result', String(confirm('Sure?\\nReally')))", 2, DG_WARNING, {"OK", "Cancel"}, "false", "Sure?\nReally"},
+        {"prompt", "report('result', JSON.stringify(prompt('Name?', 'default')))", 1, DG_INFORMATION, {"Submit"}, "\"\"", "Name?"},
     };
     for (const Case& c : cases) {
         host::Dialogs ().Reset ();
@@ -256,13 +317,10 @@ TEST_F (PageViewTest, PageDialogsAreHostAlerts)
         const host::ShownAlert& alert = host::Dialogs ().Alerts ()[0];
         EXPECT_EQ (alert.type, c.type) << c.what;
         EXPECT_EQ (alert.buttons, c.buttons) << c.what;
-        // The page's message is the informative text; the host lays the prompt out its own way.
-        if (c.type == DG_INFORMATION) {
-            EXPECT_NE ((alert.large + alert.small).find ("Name?"), std::string::npos) << c.what;
-        } else {
-            EXPECT_EQ (alert.large, "") << c.what;
-            EXPECT_EQ (alert.small, c.type == DG_ERROR ? "Roof \"A\"\nline" : "Sure?\nReally") << c.what;
-        }
+        // The page's message is the informative text, under no main text.
+        EXPECT_EQ (alert.large, "") << c.what;
+        EXPECT_EQ (alert.small, c.small) << c.what;
+        EXPECT_EQ (alert.prompt, c.type == DG_INFORMATION) << c.what;
     }
 }
 

@@ -119,10 +119,12 @@ bool TestPage::RunInside (const std::function<void ()>& body)
     struct Opener : public DG::PanelObserver {
         const std::function<void ()>* body;
         DG::ModalDialog* dialog;
+        guint idle = 0;
         void PanelOpened (const DG::PanelOpenEvent&) override
         {
-            g_idle_add ([] (gpointer data) -> gboolean {
+            idle = g_idle_add ([] (gpointer data) -> gboolean {
                 auto* self = static_cast<Opener*> (data);
+                self->idle = 0;
                 (*self->body) ();
                 self->dialog->Abort ();
                 return G_SOURCE_REMOVE;
@@ -143,6 +145,9 @@ bool TestPage::RunInside (const std::function<void ()>& body)
     dialog->Invoke ();
     if (!timedOut)
         g_source_remove (timer);
+    // The loop may have ended (the page closed it) before the body ran: it runs no more.
+    if (opener.idle != 0)
+        g_source_remove (opener.idle);
     dialog->Detach (opener);
     return !timedOut;
 }

@@ -37,6 +37,12 @@ bool CheckPagesOverride (const std::string& url, std::string& host, std::string&
             return false;
         }
     }
+    // The page path is put after the base: behind a query or a fragment it would not be
+    // the path of the address loaded.
+    if (url.find_first_of ("?#") != std::string::npos) {
+        reason = "the address may not hold a query or a fragment";
+        return false;
+    }
     const size_t schemeEnd = url.find ("://");
     if (schemeEnd == std::string::npos) {
         reason = "the address has no scheme";

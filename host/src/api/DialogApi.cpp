@@ -41,11 +41,12 @@ short DGAlert (short alertType, const GS::UniString& title, const GS::UniString&
     return host::Dialogs ().Alert (alertType, title.ToUTF8 (), largeText.ToUTF8 (), smallText.ToUTF8 (), buttons);
 }
 
-short DGPromptAlert (const GS::UniString& title, const GS::UniString& prompt, const GS::UniString& placeholder,
-                     const GS::UniString& button, GS::UniString& answer)
+short DGPromptAlert (const GS::UniString& title, const GS::UniString& largeText, const GS::UniString& smallText,
+                     const GS::UniString& placeholder, const GS::UniString& button, GS::UniString& answer)
 {
     std::string typed;
-    const short pressed = host::Dialogs ().Prompt (title.ToUTF8 (), prompt.ToUTF8 (), placeholder.ToUTF8 (), button.ToUTF8 (), typed);
+    const short pressed = host::Dialogs ().Prompt (title.ToUTF8 (), largeText.ToUTF8 (), smallText.ToUTF8 (),
+                                                   placeholder.ToUTF8 (), button.ToUTF8 (), typed);
     answer = GS::UniString::FromUTF8 (typed);
     return pressed;
 }

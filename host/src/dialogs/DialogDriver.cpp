@@ -167,8 +167,8 @@ short DialogDriver::Alert (short type, const std::string& title, const std::stri
     return answer.button;
 }
 
-short DialogDriver::Prompt (const std::string& title, const std::string& prompt, const std::string& placeholder,
-                            const std::string& button, std::string& typed)
+short DialogDriver::Prompt (const std::string& title, const std::string& large, const std::string& small,
+                            const std::string& placeholder, const std::string& button, std::string& typed)
 {
     ModalState modal;
     AlertAnswer answer;
@@ -177,7 +177,7 @@ short DialogDriver::Prompt (const std::string& title, const std::string& prompt,
         alertAnswers.pop_front ();
     }
     typed = answer.text;
-    alerts.push_back ({DG_INFORMATION, title, prompt, std::string (), {button}, answer.button, shownCount++, true, placeholder, typed});
+    alerts.push_back ({DG_INFORMATION, title, large, small, {button}, answer.button, shownCount++, true, placeholder, typed});
     return answer.button;
 }
 

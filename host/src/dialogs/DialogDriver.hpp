@@ -89,8 +89,9 @@ public:
     short Alert (short type, const std::string& title, const std::string& large, const std::string& small,
                  const std::vector<std::string>& buttons);
     // A prompt with one text field: `typed` gets the queued answer's text (else nothing).
-    short Prompt (const std::string& title, const std::string& prompt, const std::string& placeholder,
-                  const std::string& button, std::string& typed);
+    // Its texts are laid out as an alert's.
+    short Prompt (const std::string& title, const std::string& large, const std::string& small,
+                  const std::string& placeholder, const std::string& button, std::string& typed);
 
     // 0 when the resources hold no dialog of that id.
     short OpenPalette (int resId, DGDialCallBack handler, DGUserData userData);

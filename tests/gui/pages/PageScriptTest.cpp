@@ -30,13 +30,14 @@ namespace Protocol = vemrox::PageProtocol;
 class PageAnswerer {
 public:
     virtual ~PageAnswerer () = default;
-    virtual std::string Reply (const std::string& command) = 0;
+    // False when the command is to get no answer.
+    virtual bool Reply (const std::string& command, std::string& reply) = 0;
 };
 
 struct CannedAnswer {
     const char* command;
     ResponseStatus status;
-    const char* response;
+    const char* response;    // null: the command gets no answer at all
     const char* error;
 };
 
@@ -46,7 +47,7 @@ class CannedAnswerer : public PageAnswerer {
 public:
     explicit CannedAnswerer (std::vector<CannedAnswer> answers) : answers (std::move (answers)) {}
 
-    std::string Reply (const std::string& command) override
+    bool Reply (const std::string& command, std::string& reply) override
     {
         commands.push_back (command);
         rapidjson::Document object;
@@ -55,12 +56,18 @@ public:
             object["command"].IsString ())
             name = object["command"].GetString ();
         for (const CannedAnswer& answer : answers) {
-            if (name == answer.command)
-                return Protocol::CommandReply ("", answer.status, answer.response, answer.error);
+            if (name == answer.command) {
+                if (answer.response == nullptr)
+                    return false;
+                reply = Protocol::CommandReply ("", answer.status, answer.response, answer.error);
+                return true;
+            }
         }
         if (name == "close-dialog" || name == "dlg-hide")
-            return Protocol::CommandReply ("", ResponseStatus::Failed, "", "");
-        return Protocol::CommandReply ("", ResponseStatus::Failed, "", "Unknown command");
+            reply = Protocol::CommandReply ("", ResponseStatus::Failed, "", "");
+        else
+            reply = Protocol::CommandReply ("", ResponseStatus::Failed, "", "Unknown command");
+        return true;
     }
 
     std::vector<std::string> commands;
@@ -109,6 +116,10 @@ public:
 
     ~PageRun ()
     {
+        // The view may outlive its window (a script evaluation still holds it): nothing it
+        // signals may reach this run any more.
+        g_signal_handlers_disconnect_by_data (view, this);
+        g_signal_handlers_disconnect_by_data (manager, this);
         gtk_widget_destroy (window);
         g_object_unref (manager);
         while (g_main_context_iteration (nullptr, FALSE)) {
@@ -124,11 +135,13 @@ public:
         if (!failure.empty ())
             return failure;
         loop = g_main_loop_new (nullptr, FALSE);
-        const guint timer = g_timeout_add_seconds (10, OnTimeout, this);
+        timer = g_timeout_add_seconds (10, OnTimeout, this);
         webkit_web_view_load_uri (view, uri.c_str ());
         g_main_loop_run (loop);
-        if (result.empty ())
+        // Whatever ended the loop, the timer goes with this run.
+        if (timer != 0)
             g_source_remove (timer);
+        timer = 0;
         g_main_loop_unref (loop);
         loop = nullptr;
         return failure.empty () ? result : failure;
@@ -157,9 +170,15 @@ private:
         std::unique_ptr<char, decltype (&g_free)> body (
             jsc_value_is_string (value) ? jsc_value_to_string (value) : nullptr, g_free);
         Protocol::PageCall call;
-        if (!Protocol::ReadPageMessage (Protocol::HandlerName, body.get (), body ? strlen (body.get ()) : 0, call))
-            return;
-        const std::string script = Protocol::ReplyScript (self->answerer.Reply (call.command), call);
+        const bool handedOn =
+            Protocol::ReadPageMessage (Protocol::HandlerName, body.get (), body ? strlen (body.get ()) : 0, call);
+        // As the web view does: a refused call is answered without asking the add-on.
+        std::string reply;
+        std::string script;
+        if (!handedOn)
+            script = Protocol::RefusalScript (call);
+        else if (self->answerer.Reply (call.command, reply))
+            script = Protocol::ReplyScript (reply, call);
         if (!script.empty ())
             webkit_web_view_evaluate_javascript (self->view, script.c_str (), -1, nullptr, nullptr, nullptr, nullptr,
                                                  nullptr);
@@ -190,7 +209,9 @@ private:
 
     static gboolean OnTimeout (gpointer data)
     {
-        static_cast<PageRun*> (data)->Stop ("no result within 10 s");
+        auto* self = static_cast<PageRun*> (data);
+        self->timer = 0;
+        self->Stop ("no result within 10 s");
         return G_SOURCE_REMOVE;
     }
 
@@ -201,6 +222,7 @@ private:
     WebKitWebView* view = nullptr;
     GtkWidget* window = nullptr;
     GMainLoop* loop = nullptr;
+    guint timer = 0;
     std::string result;
     std::string failure;
 };
@@ -311,6 +333,13 @@ struct PageCase {
     std::vector<const char*> sent;
 };
 
+// A command object nested as deep as the pages' JSON may be, as the page writes it.
+const char* DeepCommand ()
+{
+    static const std::string command = R"({"command":"deep","a":)" + std::string (63, '[') + std::string (63, ']') + "}";
+    return command.c_str ();
+}
+
 const std::vector<PageCase>& Cases ()
 {
     static const std::vector<PageCase> cases = {
@@ -320,7 +349,7 @@ const std::vector<PageCase>& Cases ()
           {"fail-busy", ResponseStatus::Failed, "", "Busy"}},
          {R"({"command":"get-version"})",
           R"({"command":"fail-busy","n":3,"f":true,"s":"x","list":[0,7,-1],"real":2.5})",
-          R"({"command":"dlg-hide"})", CloseDialog}},
+          R"({"command":"dlg-hide"})", CloseDialog, DeepCommand (), R"({"command":"get-version"})"}},
         {"Catalogue", 0, "tests/pages/catalogue.html", nullptr, "catalogue-test.js", {}, {}},
         {"NewTiling", TilePage, nullptr, nullptr, "tiles-new.js",
          {{"get-tileInitData", ResponseStatus::Success, NewTiling, ""},
@@ -340,6 +369,9 @@ const std::vector<PageCase>& Cases ()
         {"TileDataNoObject", TilePage, nullptr, nullptr, "page-failed.js",
          {{"get-tileInitData", ResponseStatus::Success, "[1]", ""}},
          {TileData, CloseDialog}},
+        {"TileDataUnanswered", TilePage, nullptr, nullptr, "page-unanswered.js",
+         {{"get-tileInitData", ResponseStatus::Success, nullptr, ""}},
+         {TileData, CloseDialog}},
         {"TileDataNoJson", TilePage, nullptr, nullptr, "page-failed.js",
          {{"get-tileInitData", ResponseStatus::Success, "{\"tileFamily\":", ""}},
          {TileData, CloseDialog}},
@@ -356,6 +388,9 @@ const std::vector<PageCase>& Cases ()
         {"DeleteNothing", DeletePage, nullptr, nullptr, "acc-delete-empty.js",
          {{"get-accessoryInitDeleteData", ResponseStatus::Success, "[]", ""}},
          {AccDeleteData}},
+        {"AccDeleteDataUnanswered", DeletePage, nullptr, nullptr, "page-unanswered.js",
+         {{"get-accessoryInitDeleteData", ResponseStatus::Success, nullptr, ""}},
+         {AccDeleteData, CloseDialog}},
         {"AccDataFailed", PlacePage, nullptr, nullptr, "page-failed.js",
          {{"get-accessoryInitData", ResponseStatus::Failed, "", ""}},
          {AccData, CloseDialog}},

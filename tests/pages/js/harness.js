@@ -15,6 +15,9 @@
         get: function () { return bridge; },
         set: function (value) {
             var transport = value.transport;
+            if (test.answerLimitMs !== undefined) {
+                value.answerLimitMs = test.answerLimitMs;
+            }
             value.transport = function (body) {
                 sent.push(body);
                 return transport.call(value, body);
@@ -52,6 +55,10 @@
 
         // Errors shown in the page's error box are a failure unless a test expects them.
         allowErrors: false,
+
+        // How long the page's bridge waits for an answer, when a test script (injected at
+        // document start, before the page's own) sets it.
+        answerLimitMs: undefined,
 
         check: function (condition, message) {
             if (!condition) {

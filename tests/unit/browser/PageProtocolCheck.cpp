@@ -117,11 +117,18 @@ std::string CheckEscaping (const std::string& input)
 std::string CheckWholePath (const std::string& input)
 {
     PageProtocol::PageCall call;
-    if (!PageProtocol::ReadPageMessage (PageProtocol::HandlerName, input.data (), input.size (), call))
+    if (!PageProtocol::ReadPageMessage (PageProtocol::HandlerName, input.data (), input.size (), call)) {
+        // A refused message hears of it through its failure callback only.
+        const std::string refusal = PageProtocol::RefusalScript (call);
+        if (!refusal.empty () && refusal != PageProtocol::CallScript (call.onFailure, PageProtocol::CommandParseError))
+            return "a refused message is answered otherwise: " + refusal;
         return std::string ();
+    }
     rapidjson::Document body;
     std::string error;
-    if (!ReadPageJson (input, body, error) || !body.IsObject () || !body.HasMember ("request"))
+    // The message may nest one level more than the command it carries.
+    if (!ReadPageJson (input.data (), input.size (), body, error, PageJsonMaxDepth + 1) || !body.IsObject () ||
+        !body.HasMember ("request"))
         return "a message was read from a body without a request object";
     const std::string requestText = PageProtocol::RequestText (PageProtocol::CommandKind, Id, call.command);
     PageProtocol::Request request;

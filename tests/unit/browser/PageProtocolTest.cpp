@@ -84,7 +84,7 @@ TEST (PageProtocol, IgnoredMessagesLeaveTheirLogLine)
         {"body not JSON", "brxCall", "{", "Error parsing JSON: "},
         {"body an array", "brxCall", "[]", "Error parsing JSON: "},
         {"body nested too deep", "brxCall", R"({"request":{"a":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}})",
-         "Error parsing JSON: Arrays and objects nested deeper than 64"},
+         "Error parsing JSON: Arrays and objects nested deeper than 65"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -97,6 +97,57 @@ TEST (PageProtocol, IgnoredMessagesLeaveTheirLogLine)
             ASSERT_EQ (log.lines.size (), 1u) << c.what;
             EXPECT_EQ (log.lines[0].rfind (c.logged, 0), 0u) << c.what << ": " << log.lines[0];
         }
+    }
+}
+
+// A command object nested `depth` levels: the object, then arrays.
+std::string NestedCommand (size_t depth)
+{
+    return R"({"command":"x","a":)" + std::string (depth - 1, '[') + std::string (depth - 1, ']') + "}";
+}
+
+// The documented limit holds for the command itself, whatever wraps it on its way; a
+// command beyond it is answered with the controller's parse error, not dropped.
+TEST (PageProtocol, CommandsUpToTheDepthLimitPassAndDeeperOnesAreAnswered)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        bool handedOn;
+        std::string answer;    // the script that answers a refused message
+    };
+    const std::string callbacks = R"(,"onSuccess":"ok","onFailure":"app.fail"})";
+    const std::string refused = "globalThis.app.fail(\"Command parse error\");";
+    const Case cases[] = {
+        {"the command at the limit", R"({"request":)" + NestedCommand (PageJsonMaxDepth) + callbacks, true, ""},
+        {"one level beyond", R"({"request":)" + NestedCommand (PageJsonMaxDepth + 1) + callbacks, false, refused},
+        {"far beyond", R"({"request":)" + NestedCommand (200000) + callbacks, false, refused},
+        {"callbacks before the command", R"({"onFailure":"app.fail","request":)" + NestedCommand (PageJsonMaxDepth + 1) + "}",
+         false, refused},
+        {"a low surrogate without its high half in the command", R"({"request":{"command":"\udc00"})" + callbacks, false, refused},
+        {"beyond, without a failure callback", R"({"request":)" + NestedCommand (PageJsonMaxDepth + 1) + R"(,"onSuccess":"ok"})",
+         false, ""},
+        {"beyond, a callback that is no name", R"({"request":)" + NestedCommand (PageJsonMaxDepth + 1) + R"(,"onFailure":"a;b"})",
+         false, ""},
+        {"deep, but no command object", R"({"request":"x","deep":)" + NestedCommand (PageJsonMaxDepth + 1) + callbacks, false, ""},
+        {"deep and not JSON", R"({"request":)" + NestedCommand (PageJsonMaxDepth + 1) + callbacks + "]", false, ""},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Protocol::PageCall call;
+        EXPECT_EQ (Protocol::ReadPageMessage (Protocol::HandlerName, c.body.data (), c.body.size (), call), c.handedOn) << c.what;
+        EXPECT_EQ (Protocol::RefusalScript (call), c.answer) << c.what;
+        if (!c.handedOn) {
+            EXPECT_TRUE (call.command.empty ()) << c.what;
+            continue;
+        }
+        // On to the controller, which reads the command at the same limit.
+        Protocol::Request request;
+        std::string errorReply;
+        ASSERT_TRUE (Protocol::ReadRequest (Protocol::RequestText (call), request, errorReply)) << c.what;
+        rapidjson::Document command;
+        EXPECT_TRUE (Protocol::ReadCommand (request, command, errorReply)) << c.what << ": " << errorReply;
+        EXPECT_TRUE (log.lines.empty ()) << c.what;
     }
 }
 

@@ -52,9 +52,9 @@ TEST (DialogPrint, PromptAnsweredWithTheQueuedText)
     testhost::ResetHost ();
     host::Dialogs ().QueueAlertAnswer ({1, true, "Dach S\xC3\xBC" "d \"2\""});
     GS::UniString typed ("left over");
-    const short pressed = DGPromptAlert ("Page", "Name of the preset?", "Preset 1", "OK", typed);
+    const short pressed = DGPromptAlert ("Page", "Name of the preset?", "", "Preset 1", "OK", typed);
     GS::UniString second ("left over");
-    DGPromptAlert ("Page", "Again?", "", "OK", second);     // nothing queued: OK and no text
+    DGPromptAlert ("Page", "", "Again?", "", "OK", second);     // nothing queued: OK and no text
     EXPECT_EQ (pressed, 1);
     EXPECT_EQ (typed.ToUTF8 (), "Dach S\xC3\xBC" "d \"2\"");
     EXPECT_EQ (second.ToUTF8 (), "");
@@ -70,8 +70,8 @@ TEST (DialogPrint, PromptAnsweredWithTheQueuedText)
                            "    typed: \"Dach S\xC3\xBC" "d \"2\"\"\n"
                            "  alert (prompt) answered 1\n"
                            "    title: \"Page\"\n"
-                           "    text: \"Again?\"\n"
-                           "    small text: \"\"\n"
+                           "    text: \"\"\n"
+                           "    small text: \"Again?\"\n"
                            "    buttons: \"OK\"\n"
                            "    placeholder: \"\"\n"
                            "    typed: \"\"\n");

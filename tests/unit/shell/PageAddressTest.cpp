@@ -83,7 +83,10 @@ TEST (PagesOverride, OnlyHttpsOrHttpToLoopbackIsAccepted)
     const Case cases[] = {
         {"https://pages.example", true, "pages.example"},
         {"https://Pages.Example:8443/base/", true, "pages.example"},
-        {"HTTPS://pages.example/x?y#z", true, "pages.example"},
+        {"HTTPS://pages.example/x", true, "pages.example"},
+        {"HTTPS://pages.example/x?y#z", false, ""},     // the page path would follow the fragment
+        {"https://pages.example?v=2", false, ""},
+        {"https://pages.example/#", false, ""},
         {"http://127.0.0.1:8080", true, "127.0.0.1"},
         {"http://localhost/pages", true, "localhost"},
         {"http://[::1]:9000/", true, "::1"},
@@ -164,6 +167,10 @@ TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
         {"http to another host", "http://example.com", nullptr,
          "The page could not be opened (http://example.com): http is allowed only"},
         {"a scheme that is not allowed", "file:///elsewhere", nullptr, "The page could not be opened (file:///elsewhere): only https"},
+        {"a base with a query", "https://pages.example/base?v=2", nullptr,
+         "The page could not be opened (https://pages.example/base?v=2): the address may not hold "},
+        {"a base with a fragment", "http://127.0.0.1:8080/#top", nullptr,
+         "The page could not be opened (http://127.0.0.1:8080/#top): the address may not hold "},
         {"a certificate that cannot be read", "https://127.0.0.1:1", "/no/such/certificate.pem",
          "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): "},
     };

@@ -1,12 +1,17 @@
 // The pages' way to the add-on: one request at a time through the "brxCall" message
-// handler, answered by calls of two fixed global functions. Each request gives a Promise
-// of the answer; a request made while one runs waits for it (first come, first sent).
+// handler, answered by calls of two global functions. Each request gives a Promise of the
+// answer; a request made while one runs waits for it (first come, first sent). A request
+// without an answer in time fails, and the next one goes.
 // The same file shows every uncaught error of the page in its error box.
 (function () {
     "use strict";
 
     var SUCCESS = "ardenoOnSuccess";
     var FAILURE = "ardenoOnFailure";
+
+    // Each request names callbacks of its own under the two functions (ardenoOnSuccess.r7),
+    // so that an answer coming after the page gave up on its request is told apart.
+    var sent = 0;
 
     // Commands whose failure with an empty message is the normal end: the page closes.
     var CLOSING = { "close-dialog": true, "dlg-hide": true };
@@ -54,6 +59,9 @@
     }
 
     var bridge = {
+        // How long a request waits for its answer; then it fails and the next one goes.
+        answerLimitMs: 30000,
+
         // True while a request waits for its answer.
         busy: function () {
             return running !== null;
@@ -89,12 +97,23 @@
         if (running !== null || waiting.length === 0) {
             return;
         }
-        running = waiting.shift();
-        var body = JSON.stringify({ request: running.command, onSuccess: SUCCESS, onFailure: FAILURE });
+        var call = waiting.shift();
+        running = call;
+        call.tag = "r" + (++sent);
+        globalThis[SUCCESS][call.tag] = answerOf(call, succeeded);
+        globalThis[FAILURE][call.tag] = answerOf(call, failed);
+        call.timer = setTimeout(function () {
+            if (running === call) {
+                // Its callbacks stay: a late answer must find them, and is dropped there.
+                finish(function () { call.reject(AddOnError(pageText("textNoAnswer"))); });
+            }
+        }, bridge.answerLimitMs);
+        var body = JSON.stringify({ request: call.command, onSuccess: SUCCESS + "." + call.tag,
+                                    onFailure: FAILURE + "." + call.tag });
         try {
             bridge.transport(body);
         } catch (error) {
-            finish(function (call) { call.reject(error); });
+            finish(function () { call.reject(error); });
         }
     }
 
@@ -102,35 +121,56 @@
         var call = running;
         running = null;
         if (call !== null) {
+            clearTimeout(call.timer);
             settle(call);
         }
         sendNext();
     }
 
-    globalThis[SUCCESS] = function (text) {
-        finish(function (call) {
-            var answer = null;
-            if (typeof text === "string" && text !== "") {
-                try {
-                    answer = JSON.parse(text);
-                } catch (error) {
-                    call.reject(AddOnError(pageText("textBadAnswer") + " " + error.message));
-                    return;
-                }
+    // The callback of one request: it settles that request while it runs, else nothing.
+    function answerOf (call, settle) {
+        return function (text) {
+            if (running !== call) {
+                return;
             }
-            call.resolve(answer);
-        });
-    };
+            delete globalThis[SUCCESS][call.tag];
+            delete globalThis[FAILURE][call.tag];
+            finish(function () { settle(call, text); });
+        };
+    }
 
-    globalThis[FAILURE] = function (text) {
-        finish(function (call) {
-            var message = typeof text === "string" ? text : String(text);
-            if (message === "" && CLOSING[call.command && call.command.command]) {
-                call.resolve(null);
-            } else {
-                call.reject(AddOnError(message));
+    function succeeded (call, text) {
+        var answer = null;
+        if (typeof text === "string" && text !== "") {
+            try {
+                answer = JSON.parse(text);
+            } catch (error) {
+                call.reject(AddOnError(pageText("textBadAnswer") + " " + error.message));
+                return;
             }
-        });
+        }
+        call.resolve(answer);
+    }
+
+    function failed (call, text) {
+        var message = typeof text === "string" ? text : String(text);
+        if (message === "" && CLOSING[call.command && call.command.command]) {
+            call.resolve(null);
+        } else {
+            call.reject(AddOnError(message));
+        }
+    }
+
+    // Called by name, they answer the request that runs now.
+    globalThis[SUCCESS] = function (text) {
+        if (running !== null) {
+            answerOf(running, succeeded)(text);
+        }
+    };
+    globalThis[FAILURE] = function (text) {
+        if (running !== null) {
+            answerOf(running, failed)(text);
+        }
     };
 
     bridge.showError = showError;
