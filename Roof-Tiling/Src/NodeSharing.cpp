@@ -1,5 +1,7 @@
 #include "NodeSharing.hpp"
 
+#include "PointClusters.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -205,16 +207,17 @@ bool ShareNodes (Tiling& tiling)
         }
     }
 
-    // Every node takes the position of its first vertex in polygon and record order.
-    std::vector<size_t> first (refs.size (), refs.size ());
+    // Every node takes the least position of its vertices (by x, then y, then z): the
+    // same whichever plane comes first.
+    std::vector<size_t> least (refs.size (), refs.size ());
     for (size_t k = 0; k < refs.size (); ++k) {
         const size_t root = Root (parent, k);
-        if (first[root] == refs.size ())
-            first[root] = k;
+        if (least[root] == refs.size () || pointclusters::Less (pos (refs[k]), pos (refs[least[root]])))
+            least[root] = k;
     }
     std::vector<RV_Vector3D> shared (refs.size ());
     for (size_t k = 0; k < refs.size (); ++k)
-        shared[k] = pos (refs[first[Root (parent, k)]]);
+        shared[k] = pos (refs[least[Root (parent, k)]]);
     for (size_t k = 0; k < refs.size (); ++k)
         pos (refs[k]) = shared[k];
 

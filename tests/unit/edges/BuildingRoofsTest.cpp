@@ -1,0 +1,71 @@
+// Hip roofs over outlines like those of real buildings: a closed roof reads with eaves on
+// its contours and shared edges everywhere inside, whichever way the house faces.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "edges/OutlineRoofs.hpp"
+
+namespace {
+
+using namespace outlines;
+
+// Survey coordinates, as a building's plan often has them.
+constexpr double kEast = 2500000.0;
+constexpr double kNorth = 1200000.0;
+
+size_t RoofsToRun (size_t fallback)
+{
+    const char* value = std::getenv ("ARDENO_OUTLINE_ROOFS");
+    return value != nullptr ? static_cast<size_t> (std::strtoull (value, nullptr, 10)) : fallback;
+}
+
+// The faults of one outline, upright and turned, or empty.
+std::string FaultsOf (std::uint64_t seed, const Outline& outline, double degrees)
+{
+    const RoofCodes upright = AnalyseHipRoof (outline, 0.0, kEast, kNorth);
+    const RoofCodes turned = AnalyseHipRoof (outline, degrees, kEast, kNorth);
+    std::string text;
+    const auto add = [&] (const char* what, const std::vector<std::string>& lines) {
+        for (size_t k = 0; k < lines.size () && k < 4; ++k)
+            text += "seed " + std::to_string (seed) + " " + what + ": " + lines[k] + "\n";
+    };
+    add ("upright", HipRoofFaults (outline, upright));
+    add ("turned", HipRoofFaults (outline, turned));
+    add ("turning changes", CodeDifferences (upright, turned));
+    return text;
+}
+
+TEST (BuildingOutlines, AreSimpleAndOfTheAskedSize)
+{
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Outline outline = MakeBuildingOutline (seed);
+        ASSERT_FALSE (outline.contours.empty ()) << seed;
+        EXPECT_GE (outline.Corners (), 20u) << seed;
+        EXPECT_LE (outline.Corners (), 300u) << seed;
+        EXPECT_TRUE (IsCleanOutline (outline, 0.005)) << seed;
+    }
+}
+
+TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)
+{
+    const size_t runs = RoofsToRun (300);
+    std::mt19937_64 angles (7);
+    std::string faults;
+    size_t faulty = 0;
+    for (std::uint64_t seed = 1; seed <= runs; ++seed) {
+        const Outline outline = MakeBuildingOutline (seed);
+        ASSERT_FALSE (outline.contours.empty ()) << seed;
+        const std::string text = FaultsOf (seed, outline, std::uniform_real_distribution<double> (1.0, 359.0) (angles));
+        if (!text.empty ()) {
+            ++faulty;
+            if (faulty <= 10)
+                faults += text;
+        }
+    }
+    EXPECT_EQ (faulty, 0u) << faults;
+}
+
+} // namespace
