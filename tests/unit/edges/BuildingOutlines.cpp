@@ -294,6 +294,30 @@ bool HasNarrowStrip (const Outline& outline)
     return false;
 }
 
+// A courtyard's corner nearer than a short wall to another contour: no building's walls
+// run that close without touching.
+bool ContoursTooClose (const Outline& outline)
+{
+    for (size_t i = 0; i < outline.contours.size (); ++i) {
+        for (size_t j = 0; j < outline.contours.size (); ++j) {
+            if (i == j)
+                continue;
+            const auto& edges = outline.contours[j];
+            for (const Point& p : outline.contours[i]) {
+                for (size_t k = 0; k < edges.size (); ++k) {
+                    const Point& a = edges[k];
+                    const Point& b = edges[(k + 1) % edges.size ()];
+                    const double dx = b.x - a.x, dy = b.y - a.y;
+                    const double t = std::clamp (((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                    if (std::hypot (p.x - a.x - t * dx, p.y - a.y - t * dy) < 0.3)
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 Outline TryOutline (Rng& rng)
 {
     const int nx = Between (rng, 3, 13), ny = Between (rng, 3, 13);
@@ -394,7 +418,8 @@ Outline MakeBuildingOutline (std::uint64_t seed, size_t minCorners, size_t maxCo
     for (int tries = 0; tries < 1000; ++tries) {
         Outline outline = TryOutline (rng);
         const size_t n = outline.Corners ();
-        if (n >= minCorners && n <= maxCorners && IsCleanOutline (outline, 0.005) && !HasNarrowStrip (outline))
+        if (n >= minCorners && n <= maxCorners && IsCleanOutline (outline, 0.005) && !HasNarrowStrip (outline) &&
+            !ContoursTooClose (outline))
             return outline;
     }
     return {};

@@ -16,9 +16,11 @@ using namespace outlines;
 constexpr double kEast = 2500000.0;
 constexpr double kNorth = 1200000.0;
 
-size_t RoofsToRun (size_t fallback)
+// How many outlines a run takes, and from which seed: ARDENO_OUTLINE_ROOFS and
+// ARDENO_OUTLINE_FROM set them for a longer run or to repeat one outline.
+size_t FromEnvironment (const char* name, size_t fallback)
 {
-    const char* value = std::getenv ("ARDENO_OUTLINE_ROOFS");
+    const char* value = std::getenv (name);
     return value != nullptr ? static_cast<size_t> (std::strtoull (value, nullptr, 10)) : fallback;
 }
 
@@ -51,13 +53,14 @@ TEST (BuildingOutlines, AreSimpleAndOfTheAskedSize)
 
 TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)
 {
-    const size_t runs = RoofsToRun (300);
-    std::mt19937_64 angles (7);
+    const size_t runs = FromEnvironment ("ARDENO_OUTLINE_ROOFS", 300);
+    const size_t from = FromEnvironment ("ARDENO_OUTLINE_FROM", 1);
     std::string faults;
     size_t faulty = 0;
-    for (std::uint64_t seed = 1; seed <= runs; ++seed) {
+    for (std::uint64_t seed = from; seed < from + runs; ++seed) {
         const Outline outline = MakeBuildingOutline (seed);
         ASSERT_FALSE (outline.contours.empty ()) << seed;
+        std::mt19937_64 angles (seed);
         const std::string text = FaultsOf (seed, outline, std::uniform_real_distribution<double> (1.0, 359.0) (angles));
         if (!text.empty ()) {
             ++faulty;

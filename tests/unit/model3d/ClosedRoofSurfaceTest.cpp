@@ -74,11 +74,8 @@ std::string SurfaceFaults (const std::vector<TopFace>& faces)
     for (const auto& [a, b] : innerEdges) {
         for (const API_Coord3D& p : points) {
             double along = 0.0;
-            if (DistanceToSegment (p, a, b, &along) < 1e-6 && along > 1e-9 && along < 1.0 - 1e-9) {
-                for (const TopFace& face : faces) { bool has = false; for (auto& q : face.contours[0]) has = has || KeyOf (q) == KeyOf (p) || KeyOf (q) == KeyOf (a);
-                    if (has) { printf ("FACE"); for (auto& q : face.contours[0]) printf (" %s", Text (q).c_str ()); printf ("\n"); } }
+            if (DistanceToSegment (p, a, b, &along) < 1e-6 && along > 1e-9 && along < 1.0 - 1e-9)
                 return "the node " + Text (p) + " lies inside the edge " + Text (a) + " - " + Text (b);
-            }
         }
     }
     return {};
