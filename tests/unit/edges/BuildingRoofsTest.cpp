@@ -2,6 +2,7 @@
 // its contours and shared edges everywhere inside, whichever way the house faces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@ using namespace outlines;
 // Survey coordinates, as a building's plan often has them.
 constexpr double kEast = 2500000.0;
 constexpr double kNorth = 1200000.0;
+constexpr double kPi = 3.14159265358979323846;
 
 // How many outlines a run takes, and from which seed: ARDENO_OUTLINE_ROOFS and
 // ARDENO_OUTLINE_FROM set them for a longer run or to repeat one outline.
@@ -49,6 +51,26 @@ TEST (BuildingOutlines, AreSimpleAndOfTheAskedSize)
         EXPECT_LE (outline.Corners (), 300u) << seed;
         EXPECT_TRUE (IsCleanOutline (outline, 0.005)) << seed;
     }
+}
+
+// A hip roof whose apex is a row of three model nodes 8 mm apart: each plane runs the
+// row its own way, yet all four must meet in one node and pair every hip.
+TEST (BuildingRoofs, PlanesMeetingInARowOfNearNodesShareOneNode)
+{
+    const double h = 3.0 + 4.0 * std::tan (kPi / 6.0);
+    const std::vector<std::vector<host::Point3>> faces = {
+        {{0, 8.016, 3}, {0, 0, 3}, {4, 4, h}, {4, 4.008, h}, {4, 4.016, h}},
+        {{8, 0, 3}, {8, 8.016, 3}, {4, 4.016, h}, {4, 4.008, h}, {4, 4, h}},
+        {{0, 0, 3}, {8, 0, 3}, {4, 4, h}},
+        {{8, 8.016, 3}, {0, 8.016, 3}, {4, 4.016, h}},
+    };
+    const RoofCodes codes = AnalyseModelRoof (faces);
+    ASSERT_TRUE (codes.analysed);
+    ASSERT_EQ (codes.planes, 4u);
+    std::vector<short> read;
+    for (const CodedEdge& e : codes.edges)
+        read.push_back (e.code);
+    EXPECT_EQ (read, (std::vector<short> {11, 41, 41, 11, 41, 41, 11, 41, 41, 11, 41, 41}));
 }
 
 TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)

@@ -297,3 +297,44 @@ TEST_F (EdgeClassification, NoPlaneNoClassification)
 }
 
 } // namespace
+
+namespace {
+
+// Code of the edge of `plane` that starts at `from` (plan position), or 0.
+short CodeFrom (GS::UIndex plane, double x, double y)
+{
+    const std::vector<API_Coord3D> v = edgetest::Vertices (plane);
+    const std::vector<short> codes = Codes (plane);
+    for (size_t k = 0; k + 1 < v.size () && k < codes.size (); ++k)
+        if (std::fabs (v[k].x - x) < 1e-9 && std::fabs (v[k].y - y) < 1e-9)
+            return codes[k];
+    return 0;
+}
+
+// Between skeleton nodes a centimetre or two apart, a piece of a valley rises less than
+// the horizontal bound; it is still a valley of the planes it parts, and a ridge that
+// short stays a ridge.
+class ShortSharedEdges : public edgetest::EdgeTest {};
+
+TEST_F (ShortSharedEdges, AValleyPieceOfTwoCentimetresIsAValley)
+{
+    const double t = std::tan (30.0 * Deg);
+    const double d = 0.012;     // 1.7 cm in plan, rising 0.7 cm
+    const auto a = AddPlane ({{{-1, 0, 3}, {0, 0, 3}, {d, d, 3 + d * t}, {-1, d, 3 + d * t}}});
+    const auto b = AddPlane ({{{0, 0, 3}, {0, -1, 3}, {d, -1, 3 + d * t}, {d, d, 3 + d * t}}});
+    ASSERT_TRUE (RoofStatusAll ());
+    EXPECT_EQ (CodeFrom (a, 0, 0), 42);
+    EXPECT_EQ (CodeFrom (b, d, d), 42);
+}
+
+TEST_F (ShortSharedEdges, ARidgeOfTwoCentimetresIsARidge)
+{
+    const double t = std::tan (30.0 * Deg);
+    const auto a = AddPlane ({{{0, -1, 3}, {0.02, -1, 3}, {0.02, 0, 3 + t}, {0, 0, 3 + t}}});
+    const auto b = AddPlane ({{{0.02, 1, 3}, {0, 1, 3}, {0, 0, 3 + t}, {0.02, 0, 3 + t}}});
+    ASSERT_TRUE (RoofStatusAll ());
+    EXPECT_EQ (CodeFrom (a, 0.02, 0), 31);
+    EXPECT_EQ (CodeFrom (b, 0, 0), 31);
+}
+
+} // namespace

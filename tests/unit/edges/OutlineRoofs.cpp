@@ -110,6 +110,12 @@ bool BetweenCoplanar (const RoofCodes& codes, const EdgeGrid& grid, const CodedE
 
 } // namespace
 
+namespace {
+
+RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double dx, double dy);
+
+} // namespace
+
 RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, double dy)
 {
     const Outline placed = Placed (outline, degrees, dx, dy);
@@ -120,8 +126,28 @@ RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, dou
             points.push_back ({p.x, p.y});
         pivot.contours.push_back (std::move (points));
     }
+    return AnalyseRoof (roofmodel::PolyRoof (1, pivot), degrees, dx, dy);
+}
+
+RoofCodes AnalyseModelRoof (const std::vector<std::vector<host::Point3>>& faces)
+{
+    host::ProjectElement roof = roofmodel::PlaneRoof (1, roofmodel::Rectangle (0, 0, 1, 1));
+    roof.roof.hasModel = true;
+    for (const auto& contour : faces) {
+        host::ModelFace face;
+        face.contours.push_back (contour);
+        face.material = 1;
+        roof.roof.model.push_back (face);
+    }
+    return AnalyseRoof (roof, 0.0, 0.0, 0.0);
+}
+
+namespace {
+
+RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double dx, double dy)
+{
     host::ProjectState state = roofmodel::BaseState ();
-    state.elements.push_back (roofmodel::PolyRoof (1, pivot));
+    state.elements.push_back (roof);
     roofmodel::UseProject (state);
     host::Project ().SetSelection ({roofmodel::RoofGuid (1)});
 
@@ -162,6 +188,8 @@ RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, dou
     EdgeAnalysisCleanUp ();
     return codes;
 }
+
+} // namespace
 
 std::vector<std::string> HipRoofFaults (const Outline& outline, const RoofCodes& codes)
 {

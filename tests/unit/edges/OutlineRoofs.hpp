@@ -3,6 +3,7 @@
 #pragma once
 
 #include "edges/BuildingOutlines.hpp"
+#include "project/ProjectTypes.hpp"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ constexpr double kEaveLevel = 3.0;
 // A one-level hip roof at 30 degrees over the outline turned by `degrees` and moved by
 // (dx, dy), alone in a fresh project, selected and analysed.
 RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, double dy);
+
+// A roof whose 3D model is given face by face (top faces, counter-clockwise from above),
+// alone in a fresh project, selected and analysed.
+RoofCodes AnalyseModelRoof (const std::vector<std::vector<host::Point3>>& faces);
 
 // What is wrong with the codes of a hip roof over the outline (in its own frame): an edge
 // on a contour that is no eave (11), an inner edge that is not shared (31 to 43), an inner
