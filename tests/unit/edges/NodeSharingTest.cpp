@@ -105,6 +105,23 @@ TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
     ExpectPositions (Positions (set, 2), {{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}, {20, 0, 0}});
 }
 
+TEST_F (NodeSharing, ARowOfNearVerticesIsOneNodeWhicheverPlaneComesFirst)
+{
+    // (4, 0) - (4.008, 0) - (4.016, 0): neighbours 8 mm apart, the ends 16 mm.
+    const std::vector<std::vector<edgetest::Contour3>> planes = {{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
+                                                      {{{4.008, 0, 0}, {6, 0, 0}, {6, -4, 1}}},
+                                                      {{{4.016, 0, 0}, {8, 0, 0}, {8, 4, 1}}}};
+    for (const std::array<size_t, 3>& order : {std::array<size_t, 3> {0, 1, 2}, {2, 1, 0}, {1, 2, 0}}) {
+        PolySet set ({planes[order[0]], planes[order[1]], planes[order[2]]});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (ShareNodes (tiling));
+        for (unsigned long i = 0; i < 3; ++i)
+            EXPECT_TRUE (EqPoint (Positions (set, i)[order[i] == 0 ? 1 : 0], RV_Vector3D (4, 0, 0), 1e-12))
+                << "plane " << order[i] << " in place " << i;
+    }
+}
+
 TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)
 {
     const double h = 4.0 * std::tan (RoofTol::Pi / 6.0);     // 30 degrees, rising towards +y
