@@ -93,6 +93,20 @@ std::vector<Contour2> Pivot (const outlines::Outline& outline)
     return contours;
 }
 
+// Eight corners of a turned building outline: two nearly simultaneous events leave the face
+// of one wall running up a hip to its top and back down to a node on that hip, while the
+// face across the hip runs it in one piece.
+TEST (ClosedRoofSurface, AFaceDoesNotRunUpAHipAndBackDown)
+{
+    const outlines::Outline outline {{{{9.4739679078633454, 7.1391468875143191}, {-13.122040488852127, 34.199332495486331},
+                                       {-13.160754095890034, 34.170159700108826}, {-13.451477882491364, 34.555963195640004},
+                                       {-17.608798481811593, 31.423197420446467}, {-17.318074695210264, 31.037393924915293},
+                                       {-17.588262784170254, 30.833792596189959}, {-15.074522017240671, 20.004566381382087}}}};
+    std::vector<TopFace> faces;
+    ASSERT_EQ (BuildPolyRoofFaces (Pivot (outline), {}, 0.0, {{0.0, kPi / 6.0}}, 3.0, 0.3, faces, nullptr), NoError);
+    EXPECT_EQ (SurfaceFaults (faces), "");
+}
+
 TEST (ClosedRoofSurface, HipRoofsOverBuildingOutlinesCloseUprightAndTurned)
 {
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
