@@ -338,3 +338,27 @@ TEST_F (ShortSharedEdges, ARidgeOfTwoCentimetresIsARidge)
 }
 
 } // namespace
+
+namespace {
+
+class SurveyCoordinates : public edgetest::EdgeTest {};
+
+// A plane of a square centimetre or two far from the origin keeps its area and its
+// orientation: the analysis of a building at survey coordinates must not fail over it.
+TEST_F (SurveyCoordinates, SmallPlanesKeepTheirAreaAndOrientation)
+{
+    const double t = std::tan (30.0 * Deg);
+    for (int turn = 0; turn < 36; ++turn) {
+        // A triangle of 1.9 by 1.9 cm rising at 30 degrees, turned by 10 degrees a step.
+        const double c = std::cos (turn * 10.3 * Deg), s = std::sin (turn * 10.3 * Deg);
+        const auto at = [&] (double u, double v) -> API_Coord3D {
+            return {2500123.4567 + c * u - s * v, 1200654.3217 + s * u + c * v, 3.0 + v * t};
+        };
+        Clear ();
+        const auto a = AddPlane ({{at (0, 0), at (0.019, 0), at (0.0095, 0.019)}});
+        ASSERT_TRUE (RoofStatusAll ()) << "turned " << turn * 10.3;
+        EXPECT_EQ (Codes (a)[0], 11) << "turned " << turn * 10.3;
+    }
+}
+
+} // namespace
