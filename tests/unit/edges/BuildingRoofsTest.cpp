@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <random>
 #include <string>
 
@@ -19,20 +21,37 @@ constexpr double kNorth = 1200000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 // How many outlines a run takes, and from which seed: ARDENO_OUTLINE_ROOFS and
-// ARDENO_OUTLINE_FROM set them for a longer run or to repeat one outline.
+// ARDENO_OUTLINE_FROM set them for a longer run or to repeat one outline;
+// ARDENO_OUTLINE_SHOWN how many faulty outlines the failure lists.
 size_t FromEnvironment (const char* name, size_t fallback)
 {
     const char* value = std::getenv (name);
     return value != nullptr ? static_cast<size_t> (std::strtoull (value, nullptr, 10)) : fallback;
 }
 
-// The faults of one outline, upright and turned, or empty.
-std::string FaultsOf (std::uint64_t seed, const Outline& outline, double degrees)
+// The kind of a fault line, for the tally of a sweep: the reading's code for an inner edge.
+std::string KindOf (const std::string& what, const std::string& line)
+{
+    if (what == "turning changes")
+        return what;
+    if (line.rfind ("the roof was not analysed", 0) == 0)
+        return "not analysed";
+    if (line.rfind ("eave read as", 0) == 0)
+        return "eave misread";
+    if (line.find ("partners for") != std::string::npos)
+        return "inner edge without one partner";
+    return "inner edge read " + line.substr (line.rfind (' ') + 1);
+}
+
+// The faults of one outline, upright and turned, or empty; the kinds found go into `kinds`.
+std::string FaultsOf (std::uint64_t seed, const Outline& outline, double degrees, std::set<std::string>& kinds)
 {
     const RoofCodes upright = AnalyseHipRoof (outline, 0.0, kEast, kNorth);
     const RoofCodes turned = AnalyseHipRoof (outline, degrees, kEast, kNorth);
     std::string text;
-    const auto add = [&] (const char* what, const std::vector<std::string>& lines) {
+    const auto add = [&] (const std::string& what, const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            kinds.insert (KindOf (what, line));
         for (size_t k = 0; k < lines.size () && k < 4; ++k)
             text += "seed " + std::to_string (seed) + " " + what + ": " + lines[k] + "\n";
     };
@@ -81,20 +100,28 @@ TEST (BuildingRoofs, DISABLED_EveryInnerEdgeIsSharedUprightAndTurned)
 {
     const size_t runs = FromEnvironment ("ARDENO_OUTLINE_ROOFS", 300);
     const size_t from = FromEnvironment ("ARDENO_OUTLINE_FROM", 1);
+    const size_t shown = FromEnvironment ("ARDENO_OUTLINE_SHOWN", 10);
     std::string faults;
     size_t faulty = 0;
+    std::map<std::string, size_t> outlinesByKind;
     for (std::uint64_t seed = from; seed < from + runs; ++seed) {
         const Outline outline = MakeBuildingOutline (seed);
         ASSERT_FALSE (outline.contours.empty ()) << seed;
         std::mt19937_64 angles (seed);
-        const std::string text = FaultsOf (seed, outline, std::uniform_real_distribution<double> (1.0, 359.0) (angles));
+        std::set<std::string> kinds;
+        const std::string text = FaultsOf (seed, outline, std::uniform_real_distribution<double> (1.0, 359.0) (angles), kinds);
+        for (const std::string& kind : kinds)
+            ++outlinesByKind[kind];
         if (!text.empty ()) {
             ++faulty;
-            if (faulty <= 10)
+            if (faulty <= shown)
                 faults += text;
         }
     }
-    EXPECT_EQ (faulty, 0u) << faults;
+    std::string tally;
+    for (const auto& [kind, count] : outlinesByKind)
+        tally += "  " + kind + ": " + std::to_string (count) + " outlines\n";
+    EXPECT_EQ (faulty, 0u) << "of " << runs << " outlines\n" << tally << faults;
 }
 
 } // namespace
