@@ -86,7 +86,15 @@ bool FindNeedle (const TileVertex_T* v, unsigned long start, unsigned long close
             *needle = {m, 0, false};
             return true;
         }
-        if (n >= 4 && IsBluntFold (p, q, r, v[start + (m + 2) % n].pos)) {
+    }
+    // Blunt tips only once the sharp needles are gone, and only off a contour that keeps
+    // an area without them: a face a centimetre wide and metres long (beside a jog of a
+    // wall) runs out and back within the relations' angle too, and is all tip.
+    if (n < 5)
+        return false;
+    for (unsigned long m = 0; m < n; ++m) {
+        const RV_Vector3D& p = v[start + (m + n - 1) % n].pos;
+        if (IsBluntFold (p, v[start + m].pos, v[start + (m + 1) % n].pos, v[start + (m + 2) % n].pos)) {
             *needle = {m, (m + 1) % n, true};
             return true;
         }

@@ -91,6 +91,21 @@ TEST_F (NodeSharing, NeedlesAreCutOffWhereverTheyStart)
     EXPECT_TRUE (set.Vert (1, 4).contourEnd);
 }
 
+// The face of a wall jogging by 1.2 cm: a wedge 4.4 m long whose far end had a needle out
+// along the hip and back. The needle goes; the wedge, all of it within the relations' angle
+// of running out and back, is a face and keeps its eave.
+TEST_F (NodeSharing, AFaceThatIsAllWedgeKeepsItsEaveWhenItsNeedleIsCut)
+{
+    const RV_Vector3D eaveStart {0, 0, 0}, eaveEnd {0, 0.0123, 0};
+    const RV_Vector3D hip {-2.4085, 2.4085, 1.3906}, needleTip {-3.1095, 3.1094, 1.7952};
+    PolySet set ({{{eaveStart, eaveEnd, hip, needleTip, hip}},
+                  {{{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (RemoveFolds (tiling));
+    ExpectPositions (Positions (set, 0), {eaveStart, eaveEnd, hip, eaveStart});
+}
+
 TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
 {
     PolySet set ({{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
