@@ -1,6 +1,7 @@
 // Edge flagging: after the checks, every edge of every polygon learns how it meets
 // the other polygons, how it slopes, on which side of its contour a horizontal
 // edge lies and, when it is shared, its neighbour and the dihedral angle there.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,12 @@ namespace {
 constexpr double HorizontalRise = 0.01;
 // Nearly horizontal: the rise is below this share of the edge's length (plus HorizontalRise).
 constexpr double NearHorizontalGrade = 0.025;
+// An edge shorter than this may rise less than HorizontalRise and still be a piece of a
+// hip or valley (between skeleton nodes a few centimetres apart): it counts as
+// horizontal only while its rise stays below SliverGrade of its length. Rounding of
+// merged nodes tilts a true ridge of 1 cm by a millimetre at most.
+constexpr double SliverLength = 0.03;
+constexpr double SliverGrade = 0.15;
 // Along the fall line: plan directions parallel or opposite within this (degrees).
 constexpr double FallLineDeg = 0.01;
 // Nearly coplanar: within 2 degrees of flat (radians).
@@ -117,10 +124,12 @@ bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, u
     {
         TileVertex_T& edge = Verts (i)[k];
         edge.slopeType = Slope_Other;
-        if (EqD (a.z, b.z, HorizontalRise)) {
+        const double length = (a - b).GetLength ();
+        const bool steepSliver = length < SliverLength && std::fabs (a.z - b.z) >= SliverGrade * length;
+        if (!steepSliver && EqD (a.z, b.z, HorizontalRise)) {
             edge.slopeType = Slope_Horizontal;
             SetHorizSecFlag (i, k);
-        } else if (IsNearD (a.z, b.z, NearHorizontalGrade * (a - b).GetLength (), HorizontalRise)) {
+        } else if (!steepSliver && IsNearD (a.z, b.z, NearHorizontalGrade * length, HorizontalRise)) {
             edge.slopeType = Slope_NearHoriz;
             SetHorizSecFlag (i, k);
         }

@@ -1,5 +1,7 @@
 #include "NodeSharing.hpp"
 
+#include "PointClusters.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -84,7 +86,15 @@ bool FindNeedle (const TileVertex_T* v, unsigned long start, unsigned long close
             *needle = {m, 0, false};
             return true;
         }
-        if (n >= 4 && IsBluntFold (p, q, r, v[start + (m + 2) % n].pos)) {
+    }
+    // Blunt tips only once the sharp needles are gone, and only off a contour that keeps
+    // an area without them: a face a centimetre wide and metres long (beside a jog of a
+    // wall) runs out and back within the relations' angle too, and is all tip.
+    if (n < 5)
+        return false;
+    for (unsigned long m = 0; m < n; ++m) {
+        const RV_Vector3D& p = v[start + (m + n - 1) % n].pos;
+        if (IsBluntFold (p, v[start + m].pos, v[start + (m + 1) % n].pos, v[start + (m + 2) % n].pos)) {
             *needle = {m, (m + 1) % n, true};
             return true;
         }
@@ -205,16 +215,17 @@ bool ShareNodes (Tiling& tiling)
         }
     }
 
-    // Every node takes the position of its first vertex in polygon and record order.
-    std::vector<size_t> first (refs.size (), refs.size ());
+    // Every node takes the least position of its vertices (by x, then y, then z): the
+    // same whichever plane comes first.
+    std::vector<size_t> least (refs.size (), refs.size ());
     for (size_t k = 0; k < refs.size (); ++k) {
         const size_t root = Root (parent, k);
-        if (first[root] == refs.size ())
-            first[root] = k;
+        if (least[root] == refs.size () || pointclusters::Less (pos (refs[k]), pos (refs[least[root]])))
+            least[root] = k;
     }
     std::vector<RV_Vector3D> shared (refs.size ());
     for (size_t k = 0; k < refs.size (); ++k)
-        shared[k] = pos (refs[first[Root (parent, k)]]);
+        shared[k] = pos (refs[least[Root (parent, k)]]);
     for (size_t k = 0; k < refs.size (); ++k)
         pos (refs[k]) = shared[k];
 

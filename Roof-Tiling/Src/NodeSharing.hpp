@@ -9,8 +9,9 @@
 
 #include "PolygonChecker.hpp"
 
-// Vertices of all polygons closer than RoofTol::SharedNode become one node, at
-// the position of the first of them (lowest polygon, then lowest record). The
+// Vertices of all polygons closer than RoofTol::SharedNode (taken transitively)
+// become one node, at the least of their positions (by x, then y, then z), so the
+// nodes do not depend on the order of the polygons. The
 // closing record of every contour is set to its contour's first position again.
 // False when the set has no polygon.
 bool ShareNodes (Tiling& tiling);

@@ -550,9 +550,12 @@ double Tiling::GetPolyArea (unsigned long i, unsigned long contour)
     if (!GetContourEnds (i, contour, &start, &end))
         return 0.0;
     const TileVertex_T* v = Verts (i);
+    // Taken from the contour's first vertex: products of survey coordinates (millions of
+    // metres) would lose a small plane's whole area, and its orientation with it.
+    const RV_Vector3D origin = v[start].pos;
     RV_Vector3D sum;
     for (unsigned long k = start; k < end; ++k)
-        sum = sum + VectProdCross (v[k].pos, v[k + 1].pos);
+        sum = sum + VectProdCross (v[k].pos - origin, v[k + 1].pos - origin);
     return 0.5 * VectProdDot (Poly (i)->plane.up, sum);
 }
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Messages.hpp"
+#include "PointClusters.hpp"
 #include "ResourceIds.hpp"
 #include "RoofGeometry.hpp"
 #include "RoofPlanes.hpp"
@@ -232,12 +234,22 @@ GSErrCode ReadVertex (Int32 index, API_Coord3D* v)
     return err;
 }
 
-// Walks the polygon edges fpedg..lpedg into the buffers.
-GSErrCode CollectPolygon (const API_PgonType& pgon, PolygonBuffers& buf, bool* usable)
+// One top polygon of a body as the model chains it: its edges in order, a marker
+// (contourEnd) after each contour.
+struct ModelEdge {
+    API_Coord3D a;
+    API_Coord3D b;
+    bool        contourEnd;
+};
+
+struct TopPolygon {
+    API_Coord3D            normal;
+    std::vector<ModelEdge> edges;
+};
+
+// Reads the polygon edges fpedg..lpedg.
+GSErrCode ReadPolygonEdges (const API_PgonType& pgon, TopPolygon& top)
 {
-    ContourCollector collector (buf);
-    if (!collector.Start ())
-        return APIERR_MEMFULL;
     for (Int32 k = pgon.fpedg; k <= pgon.lpedg; ++k) {
         API_Component3D comp;
         GSErrCode err = ReadComponent (API_PedgID, k, comp);
@@ -245,8 +257,7 @@ GSErrCode CollectPolygon (const API_PgonType& pgon, PolygonBuffers& buf, bool* u
             return err;
         const Int32 e = comp.pedg.pedg;
         if (e == 0) {
-            if (!collector.EndContour ())
-                return APIERR_MEMFULL;
+            top.edges.push_back ({{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, true});
             continue;
         }
         err = ReadComponent (API_EdgeID, std::abs (e), comp);
@@ -257,13 +268,51 @@ GSErrCode CollectPolygon (const API_PgonType& pgon, PolygonBuffers& buf, bool* u
         API_Coord3D a, b;
         if ((err = ReadVertex (first, &a)) != NoError || (err = ReadVertex (second, &b)) != NoError)
             return err;
-        if (!collector.AddEdge (a, b))
-            return APIERR_MEMFULL;
+        top.edges.push_back ({a, b, false});
+    }
+    return NoError;
+}
+
+// Vertices of the body's top polygons that are one model vertex (SameModelVertex, taken
+// transitively) all move to the same node, so that every plane around a cluster of near
+// skeleton nodes drops the same short edges and keeps the same corner.
+void JoinNearVertices (std::vector<TopPolygon>& tops)
+{
+    std::vector<API_Coord3D> points;
+    for (const TopPolygon& top : tops) {
+        for (const ModelEdge& edge : top.edges) {
+            if (!edge.contourEnd) {
+                points.push_back (edge.a);
+                points.push_back (edge.b);
+            }
+        }
+    }
+    const std::vector<size_t> node = pointclusters::ClusterLeast (points, SameVertex, SameModelVertex);
+    size_t k = 0;
+    for (TopPolygon& top : tops) {
+        for (ModelEdge& edge : top.edges) {
+            if (!edge.contourEnd) {
+                edge.a = points[node[k++]];
+                edge.b = points[node[k++]];
+            }
+        }
+    }
+}
+
+// Chains one top polygon's edges into the buffers.
+bool CollectPolygon (const TopPolygon& top, PolygonBuffers& buf, bool* usable)
+{
+    ContourCollector collector (buf);
+    if (!collector.Start ())
+        return false;
+    for (const ModelEdge& edge : top.edges) {
+        if (edge.contourEnd ? !collector.EndContour () : !collector.AddEdge (edge.a, edge.b))
+            return false;
     }
     if (!collector.EndContour ())
-        return APIERR_MEMFULL;
+        return false;
     *usable = collector.Usable ();
-    return NoError;
+    return true;
 }
 
 // ---------------------------------------------------------------- planes
@@ -650,29 +699,41 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
             return failModel (err);
         const Int32 nPgon = comp.body.nPgon;
 
-        for (Int32 ip = 1; ip <= nPgon; ++ip) {
-            if ((err = ReadComponent (API_PgonID, ip, comp)) != NoError)
-                return failModel (err);
-            const API_PgonType pgon = comp.pgon;
-            if (pgon.fpedg >= pgon.lpedg)
-                continue;
+        std::vector<TopPolygon> tops;
+        try {
+            for (Int32 ip = 1; ip <= nPgon; ++ip) {
+                if ((err = ReadComponent (API_PgonID, ip, comp)) != NoError)
+                    return failModel (err);
+                const API_PgonType pgon = comp.pgon;
+                if (pgon.fpedg >= pgon.lpedg)
+                    continue;
 
-            if ((err = ReadComponent (API_UmatID, pgon.iumat, comp)) != NoError)
-                return failModel (err);
-            comp.umat.name[sizeof comp.umat.name - 1] = '\0';
-            if (topName != comp.umat.name)
-                continue;
+                if ((err = ReadComponent (API_UmatID, pgon.iumat, comp)) != NoError)
+                    return failModel (err);
+                comp.umat.name[sizeof comp.umat.name - 1] = '\0';
+                if (topName != comp.umat.name)
+                    continue;
 
-            if ((err = ReadComponent (API_VectID, std::abs (pgon.ivect), comp)) != NoError)
-                return failModel (err);
-            const double sign = pgon.ivect < 0 ? -1.0 : 1.0;
-            const API_Coord3D nrm = {sign * comp.vect.x, sign * comp.vect.y, sign * comp.vect.z};
-            if (!(nrm.z > UpwardNormalZ))
-                continue;
+                if ((err = ReadComponent (API_VectID, std::abs (pgon.ivect), comp)) != NoError)
+                    return failModel (err);
+                const double sign = pgon.ivect < 0 ? -1.0 : 1.0;
+                const API_Coord3D nrm = {sign * comp.vect.x, sign * comp.vect.y, sign * comp.vect.z};
+                if (!(nrm.z > UpwardNormalZ))
+                    continue;
 
+                tops.push_back ({nrm, {}});
+                if ((err = ReadPolygonEdges (pgon, tops.back ())) != NoError)
+                    return failModel (err);
+            }
+            JoinNearVertices (tops);
+        } catch (const std::bad_alloc&) {
+            return fail (RoofMemoryReason, APIERR_MEMFULL);
+        }
+
+        for (const TopPolygon& top : tops) {
             bool usable = false;
-            if ((err = CollectPolygon (pgon, buf, &usable)) != NoError)
-                return failModel (err);
+            if (!CollectPolygon (top, buf, &usable))
+                return failModel (APIERR_MEMFULL);
             if (!usable)
                 continue;
 
@@ -684,7 +745,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                 myRoof_T plane;
                 plane.roofGuid = roofGuid;
                 plane.tileGuid = tileGuid;
-                FillPlane (plane, buf, nrm, storyLevel);
+                FillPlane (plane, buf, top.normal, storyLevel);
                 roofs.Push (std::move (plane));
             } catch (const std::bad_alloc&) {
                 return fail (RoofMemoryReason, APIERR_MEMFULL);

@@ -197,6 +197,74 @@ std::vector<std::vector<size_t>> SimpleLoops (const std::vector<size_t>& loop)
     return loops;
 }
 
+// True when p lies on the open segment a-b (within kSamePoint of it: a needle has no
+// width), away from its ends.
+bool InsideSegment (const API_Coord& p, const API_Coord& a, const API_Coord& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0))
+        return false;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+    if (!(t > 0.0 && t < 1.0))
+        return false;
+    return std::hypot (p.x - a.x - t * dx, p.y - a.y - t * dy) < kSamePoint &&
+           Distance (p, a) >= kMergeNodes && Distance (p, b) >= kMergeNodes;
+}
+
+// Where the builder's nodes of nearly simultaneous events were merged, a face may run out
+// along a skeleton edge to a node and straight back to one lying on that edge (a needle of
+// no width), while the face on the other side of the edge runs it in one piece. The needle's
+// tip goes, and the node it came back to goes into the other face's edge, so the two faces
+// share that node and both halves of the edge.
+void CutNeedles (const std::vector<SkeletonNode>& nodes, std::vector<SkeletonFace>& faces)
+{
+    const auto at = [&] (size_t n) -> const API_Coord& { return nodes[n].point; };
+    const auto insertInto = [&] (size_t from, size_t to, size_t node) {
+        // The face running from -> to gets node between them.
+        for (SkeletonFace& face : faces) {
+            const size_t count = face.loop.size ();
+            for (size_t k = 0; k < count; ++k) {
+                if (face.loop[k] == from && face.loop[(k + 1) % count] == to) {
+                    face.loop.insert (face.loop.begin () + static_cast<std::ptrdiff_t> (k + 1), node);
+                    return;
+                }
+            }
+        }
+    };
+    // Each cut takes one node from one face: the loops' total length bounds the cuts.
+    size_t cuts = 0;
+    for (const SkeletonFace& face : faces)
+        cuts += face.loop.size ();
+    for (bool cut = true; cut && cuts > 0; --cuts) {
+        cut = false;
+        for (SkeletonFace& face : faces) {
+            for (size_t k = 0; k < face.loop.size () && face.loop.size () > 3; ++k) {
+                if (face.withEdge && k < 2)
+                    continue;       // the outline edge's ends stay
+                const size_t count = face.loop.size ();
+                const size_t before = face.loop[(k + count - 1) % count];
+                const size_t tip = face.loop[k];
+                const size_t after = face.loop[(k + 1) % count];
+                size_t from = kNone, to = kNone, node = kNone;
+                if (InsideSegment (at (after), at (before), at (tip))) {
+                    from = tip, to = before, node = after;      // back onto the way out
+                } else if (InsideSegment (at (before), at (tip), at (after))) {
+                    from = after, to = tip, node = before;      // out along the way back
+                } else {
+                    continue;
+                }
+                face.loop.erase (face.loop.begin () + static_cast<std::ptrdiff_t> (k));
+                insertInto (from, to, node);
+                cut = true;
+                break;
+            }
+        }
+    }
+    faces.erase (std::remove_if (faces.begin (), faces.end (), [] (const SkeletonFace& f) { return f.loop.size () < 3; }),
+                 faces.end ());
+}
+
 } // namespace
 
 bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* reason)
@@ -326,6 +394,7 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
             skeleton.faces.push_back (std::move (out));
         }
     }
+    CutNeedles (skeleton.nodes, skeleton.faces);
     return true;
 }
 

@@ -35,7 +35,9 @@ struct Skeleton {
 // builder. Inner nodes closer than kMergeNodes are one node, placed where it fits the
 // planes of all their faces best; an inner node that close to an outline vertex becomes
 // that vertex. Faces are rebuilt over the merged nodes, and a face left with fewer than
-// three nodes is dropped, so neighbouring faces share their corners exactly.
+// three nodes is dropped; a face left running out along an edge and straight back to a node
+// on it loses that needle, and the face across the edge takes the node. So neighbouring
+// faces share their corners exactly, with no node of one inside an edge of the other.
 bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* reason = nullptr);
 
 } // namespace host::model3d

@@ -297,3 +297,68 @@ TEST_F (EdgeClassification, NoPlaneNoClassification)
 }
 
 } // namespace
+
+namespace {
+
+// Code of the edge of `plane` that starts at `from` (plan position), or 0.
+short CodeFrom (GS::UIndex plane, double x, double y)
+{
+    const std::vector<API_Coord3D> v = edgetest::Vertices (plane);
+    const std::vector<short> codes = Codes (plane);
+    for (size_t k = 0; k + 1 < v.size () && k < codes.size (); ++k)
+        if (std::fabs (v[k].x - x) < 1e-9 && std::fabs (v[k].y - y) < 1e-9)
+            return codes[k];
+    return 0;
+}
+
+// Between skeleton nodes a centimetre or two apart, a piece of a valley rises less than
+// the horizontal bound; it is still a valley of the planes it parts, and a ridge that
+// short stays a ridge.
+class ShortSharedEdges : public edgetest::EdgeTest {};
+
+TEST_F (ShortSharedEdges, AValleyPieceOfTwoCentimetresIsAValley)
+{
+    const double t = std::tan (30.0 * Deg);
+    const double d = 0.012;     // 1.7 cm in plan, rising 0.7 cm
+    const auto a = AddPlane ({{{-1, 0, 3}, {0, 0, 3}, {d, d, 3 + d * t}, {-1, d, 3 + d * t}}});
+    const auto b = AddPlane ({{{0, 0, 3}, {0, -1, 3}, {d, -1, 3 + d * t}, {d, d, 3 + d * t}}});
+    ASSERT_TRUE (RoofStatusAll ());
+    EXPECT_EQ (CodeFrom (a, 0, 0), 42);
+    EXPECT_EQ (CodeFrom (b, d, d), 42);
+}
+
+TEST_F (ShortSharedEdges, ARidgeOfTwoCentimetresIsARidge)
+{
+    const double t = std::tan (30.0 * Deg);
+    const auto a = AddPlane ({{{0, -1, 3}, {0.02, -1, 3}, {0.02, 0, 3 + t}, {0, 0, 3 + t}}});
+    const auto b = AddPlane ({{{0.02, 1, 3}, {0, 1, 3}, {0, 0, 3 + t}, {0.02, 0, 3 + t}}});
+    ASSERT_TRUE (RoofStatusAll ());
+    EXPECT_EQ (CodeFrom (a, 0.02, 0), 31);
+    EXPECT_EQ (CodeFrom (b, 0, 0), 31);
+}
+
+} // namespace
+
+namespace {
+
+class SurveyCoordinates : public edgetest::EdgeTest {};
+
+// A plane of a square centimetre or two far from the origin keeps its area and its
+// orientation: the analysis of a building at survey coordinates must not fail over it.
+TEST_F (SurveyCoordinates, SmallPlanesKeepTheirAreaAndOrientation)
+{
+    const double t = std::tan (30.0 * Deg);
+    for (int turn = 0; turn < 36; ++turn) {
+        // A triangle of 1.9 by 1.9 cm rising at 30 degrees, turned by 10 degrees a step.
+        const double c = std::cos (turn * 10.3 * Deg), s = std::sin (turn * 10.3 * Deg);
+        const auto at = [&] (double u, double v) -> API_Coord3D {
+            return {2500123.4567 + c * u - s * v, 1200654.3217 + s * u + c * v, 3.0 + v * t};
+        };
+        Clear ();
+        const auto a = AddPlane ({{at (0, 0), at (0.019, 0), at (0.0095, 0.019)}});
+        ASSERT_TRUE (RoofStatusAll ()) << "turned " << turn * 10.3;
+        EXPECT_EQ (Codes (a)[0], 11) << "turned " << turn * 10.3;
+    }
+}
+
+} // namespace

@@ -91,6 +91,21 @@ TEST_F (NodeSharing, NeedlesAreCutOffWhereverTheyStart)
     EXPECT_TRUE (set.Vert (1, 4).contourEnd);
 }
 
+// The face of a wall jogging by 1.2 cm: a wedge 4.4 m long whose far end had a needle out
+// along the hip and back. The needle goes; the wedge, all of it within the relations' angle
+// of running out and back, is a face and keeps its eave.
+TEST_F (NodeSharing, AFaceThatIsAllWedgeKeepsItsEaveWhenItsNeedleIsCut)
+{
+    const RV_Vector3D eaveStart {0, 0, 0}, eaveEnd {0, 0.0123, 0};
+    const RV_Vector3D hip {-2.4085, 2.4085, 1.3906}, needleTip {-3.1095, 3.1094, 1.7952};
+    PolySet set ({{{eaveStart, eaveEnd, hip, needleTip, hip}},
+                  {{{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (RemoveFolds (tiling));
+    ExpectPositions (Positions (set, 0), {eaveStart, eaveEnd, hip, eaveStart});
+}
+
 TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
 {
     PolySet set ({{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
@@ -103,6 +118,23 @@ TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
     ExpectPositions (Positions (set, 0), {{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 0, 0}});
     // 11 mm apart are two nodes.
     ExpectPositions (Positions (set, 2), {{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}, {20, 0, 0}});
+}
+
+TEST_F (NodeSharing, ARowOfNearVerticesIsOneNodeWhicheverPlaneComesFirst)
+{
+    // (4, 0) - (4.008, 0) - (4.016, 0): neighbours 8 mm apart, the ends 16 mm.
+    const std::vector<std::vector<edgetest::Contour3>> planes = {{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
+                                                      {{{4.008, 0, 0}, {6, 0, 0}, {6, -4, 1}}},
+                                                      {{{4.016, 0, 0}, {8, 0, 0}, {8, 4, 1}}}};
+    for (const std::array<size_t, 3>& order : {std::array<size_t, 3> {0, 1, 2}, {2, 1, 0}, {1, 2, 0}}) {
+        PolySet set ({planes[order[0]], planes[order[1]], planes[order[2]]});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (ShareNodes (tiling));
+        for (unsigned long i = 0; i < 3; ++i)
+            EXPECT_TRUE (EqPoint (Positions (set, i)[order[i] == 0 ? 1 : 0], RV_Vector3D (4, 0, 0), 1e-12))
+                << "plane " << order[i] << " in place " << i;
+    }
 }
 
 TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)

@@ -1,0 +1,127 @@
+// Hip roofs over outlines like those of real buildings: a closed roof reads with eaves on
+// its contours and shared edges everywhere inside, whichever way the house faces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <random>
+#include <string>
+
+#include "edges/OutlineRoofs.hpp"
+
+namespace {
+
+using namespace outlines;
+
+// Survey coordinates, as a building's plan often has them.
+constexpr double kEast = 2500000.0;
+constexpr double kNorth = 1200000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// How many outlines a run takes, and from which seed: ARDENO_OUTLINE_ROOFS and
+// ARDENO_OUTLINE_FROM set them for a longer run or to repeat one outline;
+// ARDENO_OUTLINE_SHOWN how many faulty outlines the failure lists.
+size_t FromEnvironment (const char* name, size_t fallback)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? static_cast<size_t> (std::strtoull (value, nullptr, 10)) : fallback;
+}
+
+// The kind of a fault line, for the tally of a sweep: the reading's code for an inner edge.
+std::string KindOf (const std::string& what, const std::string& line)
+{
+    if (what == "turning changes")
+        return what;
+    if (line.rfind ("the roof was not analysed", 0) == 0)
+        return "not analysed";
+    if (line.rfind ("eave read as", 0) == 0)
+        return "eave misread";
+    if (line.find ("partners for") != std::string::npos)
+        return "inner edge without one partner";
+    return "inner edge read " + line.substr (line.rfind (' ') + 1);
+}
+
+// The faults of one outline, upright and turned, or empty; the kinds found go into `kinds`.
+std::string FaultsOf (std::uint64_t seed, const Outline& outline, double degrees, std::set<std::string>& kinds)
+{
+    const RoofCodes upright = AnalyseHipRoof (outline, 0.0, kEast, kNorth);
+    const RoofCodes turned = AnalyseHipRoof (outline, degrees, kEast, kNorth);
+    std::string text;
+    const auto add = [&] (const std::string& what, const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            kinds.insert (KindOf (what, line));
+        for (size_t k = 0; k < lines.size () && k < 4; ++k)
+            text += "seed " + std::to_string (seed) + " " + what + ": " + lines[k] + "\n";
+    };
+    add ("upright", HipRoofFaults (outline, upright));
+    add ("turned", HipRoofFaults (outline, turned));
+    add ("turning changes", CodeDifferences (upright, turned));
+    return text;
+}
+
+TEST (BuildingOutlines, AreSimpleAndOfTheAskedSize)
+{
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Outline outline = MakeBuildingOutline (seed);
+        ASSERT_FALSE (outline.contours.empty ()) << seed;
+        EXPECT_GE (outline.Corners (), 20u) << seed;
+        EXPECT_LE (outline.Corners (), 300u) << seed;
+        EXPECT_TRUE (IsCleanOutline (outline, 0.005)) << seed;
+    }
+}
+
+// A hip roof whose apex is a row of three model nodes 8 mm apart: each plane runs the
+// row its own way, yet all four must meet in one node and pair every hip.
+TEST (BuildingRoofs, PlanesMeetingInARowOfNearNodesShareOneNode)
+{
+    const double h = 3.0 + 4.0 * std::tan (kPi / 6.0);
+    const std::vector<std::vector<host::Point3>> faces = {
+        {{0, 8.016, 3}, {0, 0, 3}, {4, 4, h}, {4, 4.008, h}, {4, 4.016, h}},
+        {{8, 0, 3}, {8, 8.016, 3}, {4, 4.016, h}, {4, 4.008, h}, {4, 4, h}},
+        {{0, 0, 3}, {8, 0, 3}, {4, 4, h}},
+        {{8, 8.016, 3}, {0, 8.016, 3}, {4, 4.016, h}},
+    };
+    const RoofCodes codes = AnalyseModelRoof (faces);
+    ASSERT_TRUE (codes.analysed);
+    ASSERT_EQ (codes.planes, 4u);
+    std::vector<short> read;
+    for (const CodedEdge& e : codes.edges)
+        read.push_back (e.code);
+    EXPECT_EQ (read, (std::vector<short> {11, 41, 41, 11, 41, 41, 11, 41, 41, 11, 41, 41}));
+}
+
+// The sweep over generated outlines. Not yet clean: slivers beside jogs still leave some
+// edges free or 111 (docs/edge-analysis.md, Known limits), so it runs on demand:
+// --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
+// ARDENO_OUTLINE_ROOFS for more outlines.
+TEST (BuildingRoofs, DISABLED_EveryInnerEdgeIsSharedUprightAndTurned)
+{
+    const size_t runs = FromEnvironment ("ARDENO_OUTLINE_ROOFS", 300);
+    const size_t from = FromEnvironment ("ARDENO_OUTLINE_FROM", 1);
+    const size_t shown = FromEnvironment ("ARDENO_OUTLINE_SHOWN", 10);
+    std::string faults;
+    size_t faulty = 0;
+    std::map<std::string, size_t> outlinesByKind;
+    for (std::uint64_t seed = from; seed < from + runs; ++seed) {
+        const Outline outline = MakeBuildingOutline (seed);
+        ASSERT_FALSE (outline.contours.empty ()) << seed;
+        std::mt19937_64 angles (seed);
+        std::set<std::string> kinds;
+        const std::string text = FaultsOf (seed, outline, std::uniform_real_distribution<double> (1.0, 359.0) (angles), kinds);
+        for (const std::string& kind : kinds)
+            ++outlinesByKind[kind];
+        if (!text.empty ()) {
+            ++faulty;
+            if (faulty <= shown)
+                faults += text;
+        }
+    }
+    std::string tally;
+    for (const auto& [kind, count] : outlinesByKind)
+        tally += "  " + kind + ": " + std::to_string (count) + " outlines\n";
+    EXPECT_EQ (faulty, 0u) << "of " << runs << " outlines\n" << tally << faults;
+}
+
+} // namespace
