@@ -147,6 +147,19 @@ Placement PlacementOfElement (const API_Element& element)
     return placement;
 }
 
+API_Element PlacementMask ()
+{
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR (mask);
+    ACAPI_ELEMENT_MASK_SET (mask, API_Elem_Head, floorInd);
+    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, angle);
+    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, level);
+    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, xRatio);
+    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, yRatio);
+    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
+    return mask;
+}
+
 GSErrCode Move (const API_Guid& guid, const char* shortGuid, const Placement& placement)
 {
     API_Element element;
@@ -159,14 +172,7 @@ GSErrCode Move (const API_Guid& guid, const char* shortGuid, const Placement& pl
     element.object.xRatio = placement.xRatio;
     element.object.yRatio = placement.yRatio;
     element.object.pos = placement.pos;
-    API_Element mask;
-    ACAPI_ELEMENT_MASK_CLEAR (mask);
-    ACAPI_ELEMENT_MASK_SET (mask, API_Elem_Head, floorInd);
-    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, angle);
-    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, level);
-    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, xRatio);
-    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, yRatio);
-    ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
+    API_Element mask = PlacementMask ();
     return ACAPI_Element_Change (&element, &mask, nullptr, 0, true);
 }
 

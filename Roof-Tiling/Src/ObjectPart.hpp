@@ -78,6 +78,9 @@ void TakePlacement (const Placement& placement, Record& record)
     record.pos = placement.pos;
 }
 
+// The change mask of what a move writes: story, angle, level, sizes and position.
+API_Element PlacementMask ();
+
 // Moves the object (story, angle, level, sizes, position); no parameter is written.
 GSErrCode Move (const API_Guid& guid, const char* shortGuid, const Placement& placement);
 

@@ -94,14 +94,7 @@ public:
     }
     void PutBack ()
     {
-        API_Element mask;
-        ACAPI_ELEMENT_MASK_CLEAR (mask);
-        ACAPI_ELEMENT_MASK_SET (mask, API_Elem_Head, floorInd);
-        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, angle);
-        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, level);
-        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, xRatio);
-        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, yRatio);
-        ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
+        API_Element mask = ObjectPart::PlacementMask ();
         for (auto it = before.rbegin (); it != before.rend (); ++it)
             ACAPI_Element_Change (&*it, &mask, nullptr, 0, true);
         before.clear ();

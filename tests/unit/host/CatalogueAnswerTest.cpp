@@ -14,6 +14,7 @@
 
 #include "files/OutputFile.hpp"
 #include "session/CatalogueAnswer.hpp"
+#include "ScratchFolder.hpp"
 
 namespace {
 
@@ -160,26 +161,7 @@ TEST (CatalogueAnswer, RefusesWhatIsNotTheKindsAnswerNamingThePlace)
     }
 }
 
-class OutputFiles : public ::testing::Test {
-protected:
-    void SetUp () override
-    {
-        char pattern[] = "/tmp/ardeno-output-XXXXXX";
-        ASSERT_NE (::mkdtemp (pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown () override { std::filesystem::remove_all (root); }
-
-    static std::string Read (const std::string& path)
-    {
-        std::ifstream in (path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf ();
-        return text.str ();
-    }
-
-    std::string root;
-};
+using OutputFiles = ScratchFolderTest;
 
 TEST_F (OutputFiles, AreWrittenTogetherOrNotAtAll)
 {

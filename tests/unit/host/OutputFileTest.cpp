@@ -14,26 +14,12 @@
 #include <sstream>
 
 #include "files/OutputFile.hpp"
+#include "ScratchFolder.hpp"
 
 namespace {
 
-class OutputPlaces : public ::testing::Test {
+class OutputPlaces : public ScratchFolderTest {
 protected:
-    void SetUp () override
-    {
-        char pattern[] = "/tmp/ardeno-places-XXXXXX";
-        ASSERT_NE (::mkdtemp (pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown () override { std::filesystem::remove_all (root); }
-
-    static std::string Read (const std::string& path)
-    {
-        std::ifstream in (path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf ();
-        return text.str ();
-    }
     static void Put (const std::string& path, const std::string& bytes) { std::ofstream (path, std::ios::binary) << bytes; }
     static mode_t KindAt (const std::string& path)
     {
@@ -44,8 +30,6 @@ protected:
     {
         return static_cast<size_t> (std::distance (std::filesystem::directory_iterator (root), std::filesystem::directory_iterator ()));
     }
-
-    std::string root;
 };
 
 struct PlaceCase {
