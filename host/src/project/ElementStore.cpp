@@ -130,10 +130,12 @@ void ElementStore::SetDrawIndex (const API_Guid& guid, Int16 drawIndex)
     const auto found = byGuid.find (guid);
     if (found == byGuid.end ())
         return;
-    ProjectElement& stored = elements.at (found->second);
-    Unindex (found->second, stored);
+    // Unindexing erases the entry `found` points at: keep the order first.
+    const Order order = found->second;
+    ProjectElement& stored = elements.at (order);
+    Unindex (order, stored);
     stored.drawIndex = drawIndex;
-    Index (found->second, stored);
+    Index (order, stored);
 }
 
 bool ElementStore::Remove (const API_Guid& guid)
