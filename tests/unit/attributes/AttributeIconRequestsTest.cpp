@@ -9,6 +9,7 @@
 
 #include "ParsedJson.hpp"
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "attributes/AttributeIconRequests.hpp"
 #include "report/ReportWindow.hpp"
 
@@ -23,17 +24,6 @@ protected:
     void SetUp () override { testhost::ResetHost (); }
     void TearDown () override { testhost::ResetHost (); }
 };
-
-std::vector<std::string> TakeReports ()
-{
-    std::vector<std::string> texts;
-    for (const host::Report& r : host::Reports ().Entries ()) {
-        EXPECT_FALSE (r.alert) << r.text;
-        texts.push_back (r.text);
-    }
-    host::Reports ().Clear ();
-    return texts;
-}
 
 // An element with the given size member text and sides.
 std::string Element (const std::string& size, const std::string& button = "{\"width\":16,\"height\":16}",
@@ -128,7 +118,7 @@ TEST_F (IconRequests, ListReaderKeepsGoodRequestsAndReportsEachBadOne)
             EXPECT_EQ (p.tooltip, AttributeIconSize (k.tw, k.th));
             EXPECT_TRUE (p.button.ImageIsEmpty () && p.list.ImageIsEmpty () && p.tooltip.ImageIsEmpty ());
         }
-        EXPECT_EQ (TakeReports (), c.reports);
+        EXPECT_EQ (testhost::TakeReportTexts (), c.reports);
     }
 }
 
@@ -142,7 +132,7 @@ TEST_F (IconRequests, ListBeyondSixteenRequestsIsCutWithOneReport)
     EXPECT_TRUE (AttributeIconProp::DeserializeSizes (doc, out));
     ASSERT_EQ (out.GetSize (), 16u);
     EXPECT_EQ (static_cast<int> (out[15].size), 15);
-    EXPECT_EQ (TakeReports (),
+    EXPECT_EQ (testhost::TakeReportTexts (),
                (std::vector<std::string> {"Error: at most 16 AttributeIconProp requests are read; the rest are left out"}));
 }
 
@@ -159,7 +149,7 @@ TEST_F (IconRequests, FailedReadKeepsWhatWasReadBeforeIt)
     EXPECT_EQ (read.button, AttributeIconSize (3, 4));
     EXPECT_EQ (read.list, AttributeIconSize (9, 0));
     EXPECT_EQ (read.tooltip, AttributeIconSize ());
-    TakeReports ();
+    testhost::TakeReportTexts ();
 }
 
 TEST_F (IconRequests, SizeReaderLeavesTheValueOnFalse)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "attributes/AttributeIconUtils.hpp"
 #include "attributes/IconBudget.hpp"
 #include "report/ReportWindow.hpp"
@@ -82,17 +83,6 @@ std::string Drawn (const IconRequests& icons)
     return marks;
 }
 
-std::vector<std::string> TakeReports ()
-{
-    std::vector<std::string> texts;
-    for (const host::Report& r : host::Reports ().Entries ()) {
-        EXPECT_FALSE (r.alert) << r.text;
-        texts.push_back (r.text);
-    }
-    host::Reports ().Clear ();
-    return texts;
-}
-
 const uint64_t Plenty = 1ull << 40;
 
 TEST_F (IconBudgets, EqualSizesAreDrawnOnceAndShareTheirImage)
@@ -108,7 +98,7 @@ TEST_F (IconBudgets, EqualSizesAreDrawnOnceAndShareTheirImage)
             EXPECT_EQ (prop.tooltip.image, icons[0].button.image);
         }
     }
-    EXPECT_TRUE (TakeReports ().empty ());
+    EXPECT_TRUE (testhost::TakeReportTexts ().empty ());
 
     // A composite's framed button is another drawing than its list and tooltip images.
     const IconRequests one = {Prop (16, 16, 16)};
@@ -126,7 +116,7 @@ TEST_F (IconBudgets, EqualSizesAreDrawnOnceAndShareTheirImage)
                 EXPECT_EQ (icons[0].list.image, icons[0].tooltip.image);
             }
         }
-        EXPECT_EQ (TakeReports ().size (), std::string (c.drawn) == "+++" ? 0u : 1u) << c.pixels;
+        EXPECT_EQ (testhost::TakeReportTexts ().size (), std::string (c.drawn) == "+++" ? 0u : 1u) << c.pixels;
     }
 }
 
@@ -140,18 +130,18 @@ TEST_F (IconBudgets, PastThePixelBudgetEveryLaterIconIsLeftOutWithOneReport)
         IconBudgetScope budget (2 * 256 + 128, Plenty);
         for (int record = 0; record < 4; ++record)
             drawn += Drawn (DrawFill (requests)) + " ";
-        EXPECT_TRUE (TakeReports ().empty ()) << "the line comes when the answer is done";
+        EXPECT_TRUE (testhost::TakeReportTexts ().empty ()) << "the line comes when the answer is done";
     }
     // Record 1: 256 + 16, record 2: 256 + 16 = 544 of 640; record 3's button does not fit.
     EXPECT_EQ (drawn, "++- ++- --- --- ");
-    EXPECT_EQ (TakeReports (), std::vector<std::string> {LeftOutReport});
+    EXPECT_EQ (testhost::TakeReportTexts (), std::vector<std::string> {LeftOutReport});
 
     // The next answer has a budget of its own.
     {
         IconBudgetScope budget (256, Plenty);
         EXPECT_EQ (Drawn (DrawFill ({Prop (16, 0, 0)})), "+--");
     }
-    EXPECT_TRUE (TakeReports ().empty ());
+    EXPECT_TRUE (testhost::TakeReportTexts ().empty ());
 }
 
 TEST_F (IconBudgets, TheTextBudgetCountsEveryPlaceAnImageIsShared)
@@ -168,7 +158,7 @@ TEST_F (IconBudgets, TheTextBudgetCountsEveryPlaceAnImageIsShared)
             IconBudgetScope budget (Plenty, c.text);
             EXPECT_EQ (Drawn (DrawFill (one)), c.drawn) << c.text;
         }
-        EXPECT_EQ (TakeReports ().size (), std::string (c.drawn) == "+++" ? 0u : 1u) << c.text;
+        EXPECT_EQ (testhost::TakeReportTexts ().size (), std::string (c.drawn) == "+++" ? 0u : 1u) << c.text;
     }
 }
 
@@ -200,7 +190,7 @@ TEST_F (IconBudgets, SymbolItemsAreSpentAsShapes)
             IconBudgetScope budget (Plenty, Plenty, c.shapes);
             EXPECT_EQ (Drawn (AttributeIconUtils::GenerateLine (requests, dots)), c.drawn) << c.shapes;
         }
-        EXPECT_EQ (TakeReports ().size (), std::string (c.drawn) == "++-" ? 0u : 1u) << c.shapes;
+        EXPECT_EQ (testhost::TakeReportTexts ().size (), std::string (c.drawn) == "++-" ? 0u : 1u) << c.shapes;
     }
 }
 
@@ -214,10 +204,10 @@ TEST_F (IconBudgets, AnInnerScopeSpendsTheOuterBudgetAndTheOuterReports)
             EXPECT_EQ (Drawn (DrawFill (one)), "+--");
             EXPECT_EQ (Drawn (DrawFill (one)), "---");
         }
-        EXPECT_TRUE (TakeReports ().empty ());
+        EXPECT_TRUE (testhost::TakeReportTexts ().empty ());
         EXPECT_EQ (Drawn (DrawFill (one)), "---");
     }
-    EXPECT_EQ (TakeReports (), std::vector<std::string> {LeftOutReport});
+    EXPECT_EQ (testhost::TakeReportTexts (), std::vector<std::string> {LeftOutReport});
     EXPECT_EQ (CurrentIconBudget (), nullptr);
 }
 
@@ -228,7 +218,7 @@ TEST_F (IconBudgets, WithoutAScopeNothingIsLeftOut)
     for (int i = 0; i < 16; ++i)
         all += "++-";
     EXPECT_EQ (Drawn (DrawFill (Repeated (16, Prop (16, 24, 0)))), all);
-    EXPECT_TRUE (TakeReports ().empty ());
+    EXPECT_TRUE (testhost::TakeReportTexts ().empty ());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "Services/PageRequests.hpp"
 #include "TilePlacement.hpp"
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
 #include "report/ReportWindow.hpp"
@@ -243,22 +244,10 @@ TEST_F (PageCommands, VersionIsAnsweredToEitherPage)
     }
 }
 
-// The add-on's library is among the host's: the tile command gets past its library check
-// whatever an earlier test left in the add-on's state.
-GSErrCode AddOnLibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
-{
-    API_LibraryInfo info;
-    info.location = addOnInfo.libraryFile;
-    info.libraryType = API_LocalLibrary;
-    libraries->Clear ();
-    libraries->Push (info);
-    return NoError;
-}
-
 TEST_F (PageCommands, TileSettingsAreStoredAndCloseThePage)
 {
     testhost::HostTablePatch patch;
-    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &AddOnLibraryLoaded;
+    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &testhost::AddOnLibraryLoaded;
     patch.Apply ();
     vemrox::DoOpenBrowser (vemrox::TilePage);
     const std::string sixty (60, 'f');

@@ -9,6 +9,7 @@
 #include "ResourceIds.hpp"
 #include "RoofTiling.hpp"
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "menus/MenuRegistry.hpp"
 #include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
@@ -72,16 +73,6 @@ GSErrCode ElementGetWithoutLevels (API_Element* element, UInt32 mask)
     if (err == NoError && element->roof.roofClass == API_PolyRoofID)
         element->roof.u.polyRoof.levelNum = levelsGiven;
     return err;
-}
-
-GSErrCode LibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
-{
-    API_LibraryInfo info;
-    info.location = addOnInfo.libraryFile;
-    info.libraryType = API_LocalLibrary;
-    libraries->Clear ();
-    libraries->Push (info);
-    return NoError;
 }
 
 class RoofAngles : public ::testing::Test {
@@ -169,7 +160,7 @@ TEST_F (RoofAngles, ThePlaceTilesCommandKeepsTheAngle)
     std::string error;
     ASSERT_TRUE (testhost::StartAddOn (error)) << error;
     testhost::HostTablePatch patch;
-    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &LibraryLoaded;
+    patch.Table ().ACAPI_LibraryManagement_GetLibraries = &testhost::AddOnLibraryLoaded;
     patch.Apply ();
 
     Select ({"plain"});

@@ -14,6 +14,7 @@
 #include "ReviewObjects.hpp"
 #include "RoofTiling.hpp"
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "addon/AddOn.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "generic/Interface.hpp"
@@ -48,18 +49,7 @@ std::vector<std::string> SentEvents ()
     return names;
 }
 
-// The host's libraries as the stand-in answers them: the add-on's library is loaded,
-// or listing them fails.
-GSErrCode LibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
-{
-    API_LibraryInfo info;
-    info.location = addOnInfo.libraryFile;
-    info.libraryType = API_LocalLibrary;
-    libraries->Clear ();
-    libraries->Push (info);
-    return NoError;
-}
-
+// Listing the host's libraries fails.
 GSErrCode LibrariesUnreadable (GS::Array<API_LibraryInfo>*, Int32*)
 {
     return APIERR_GENERAL;
@@ -91,7 +81,7 @@ protected:
     // Every command gets past the library check.
     void LibraryIsLoaded ()
     {
-        patch.Table ().ACAPI_LibraryManagement_GetLibraries = &LibraryLoaded;
+        patch.Table ().ACAPI_LibraryManagement_GetLibraries = &testhost::AddOnLibraryLoaded;
         patch.Apply ();
     }
 

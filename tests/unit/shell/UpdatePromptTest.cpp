@@ -9,6 +9,7 @@
 #include "ResourceIds.hpp"
 #include "RoofTiling.hpp"
 #include "TestHost.hpp"
+#include "TestStubs.hpp"
 #include "addon/AddOn.hpp"
 #include "dialogs/DialogDriver.hpp"
 #include "environment/Environment.hpp"
@@ -20,16 +21,6 @@
 
 namespace {
 
-GSErrCode LibraryLoaded (GS::Array<API_LibraryInfo>* libraries, Int32*)
-{
-    API_LibraryInfo info;
-    info.location = addOnInfo.libraryFile;
-    info.libraryType = API_LocalLibrary;
-    libraries->Clear ();
-    libraries->Push (info);
-    return NoError;
-}
-
 class UpdatePrompt : public servicetest::PeerTest {
 protected:
     void SetUp () override
@@ -40,7 +31,7 @@ protected:
         ResetUpdateCheckForTest ();
         std::string error;
         ASSERT_TRUE (testhost::StartAddOn (error)) << error;
-        patch.Table ().ACAPI_LibraryManagement_GetLibraries = &LibraryLoaded;
+        patch.Table ().ACAPI_LibraryManagement_GetLibraries = &testhost::AddOnLibraryLoaded;
         patch.Apply ();
     }
 
