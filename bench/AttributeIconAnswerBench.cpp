@@ -25,8 +25,8 @@ namespace {
 
 const char* const KindNames[] = {"vector", "symbol", "solid", "empty", "linearGradient", "radialGradient"};
 
-// fills of kind (or of every kind in turn for kind < 0), each with a pattern of its own.
-bool LoadFills (benchmark::State& state, int count, int kind)
+// The host's table handed to the add-on's glue and the bundle's resources loaded.
+bool BindHostWithResources (benchmark::State& state)
 {
     SetImportedFuncAddrs (&host::GetFunctionTable ());
     std::string error;
@@ -35,6 +35,15 @@ bool LoadFills (benchmark::State& state, int count, int kind)
         state.SkipWithError (error.c_str ());
         return false;
     }
+    return true;
+}
+
+// fills of kind (or of every kind in turn for kind < 0), each with a pattern of its own.
+bool LoadFills (benchmark::State& state, int count, int kind)
+{
+    if (!BindHostWithResources (state))
+        return false;
+    std::string error;
     std::string project = R"({"format":"ardeno-project","version":1,"fills":[)";
     for (int i = 1; i <= count; ++i)
         project += std::string (i > 1 ? "," : "") + R"({"name":"Fill )" + std::to_string (i) + R"(","kind":")" +
@@ -64,13 +73,9 @@ std::string Requests (int count, int button, int list, int tooltip)
 // count symbol line types of 30 circles, period 4 (10 pixels in the icon).
 bool LoadSymbolLines (benchmark::State& state, int count)
 {
-    SetImportedFuncAddrs (&host::GetFunctionTable ());
-    std::string error;
-    host::Resources ().Clear ();
-    if (!host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error)) {
-        state.SkipWithError (error.c_str ());
+    if (!BindHostWithResources (state))
         return false;
-    }
+    std::string error;
     std::string items;
     for (int i = 0; i < 30; ++i)
         items += std::string (i > 0 ? "," : "") + R"({"type":"circle","begPos":[)" + std::to_string (0.06 * i) +
