@@ -1,6 +1,8 @@
 #include "EdgeClassification.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PlaneJoints.hpp"
@@ -232,26 +234,43 @@ bool RoofStatusAll ()
         if (roofs[p].selected == 1)
             planeOf.push_back (p);
     }
-    const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
-    CheckerInput input (nPolys);
-    if (nPolys > 0 && !input.IsValid ())
-        return false;
-    for (unsigned long j = 0; j < nPolys; ++j) {
-        if (!FillPolygon (input.Poly (j), roofs[planeOf[j]]))
+    // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
+    // may vanish once near nodes are shared: it carries no tiles, and its neighbours meet
+    // across it. The set is checked again without it; each round drops at least one.
+    std::vector<GS::UIndex> vanished;
+    for (;;) {
+        const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
+        CheckerInput input (nPolys);
+        if (nPolys > 0 && !input.IsValid ())
             return false;
-    }
+        for (unsigned long j = 0; j < nPolys; ++j) {
+            if (!FillPolygon (input.Poly (j), roofs[planeOf[j]]))
+                return false;
+        }
 
-    Tiling checker (Tiling::Silent {});
-    checker.nPolys = nPolys;
-    const bool checked = checker.tg_GiveHandler (input.Handle ()) && checker.CheckPolys () && checker.SetStatuses ();
-    if (!checked) {
-        if (checker.GetErrText () != nullptr)
-            DBPrintf ("%s", checker.GetErrText ());
-        return false;
-    }
+        Tiling checker (Tiling::Silent {});
+        checker.nPolys = nPolys;
+        const bool checked = checker.tg_GiveHandler (input.Handle ()) && checker.CheckPolys () && checker.SetStatuses ();
+        if (!checked && !checker.Vanished ().empty () && checker.Vanished ().size () < nPolys) {
+            for (auto j = checker.Vanished ().rbegin (); j != checker.Vanished ().rend (); ++j) {
+                vanished.push_back (planeOf[*j]);
+                planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (*j));
+            }
+            continue;
+        }
+        if (!checked) {
+            if (checker.GetErrText () != nullptr)
+                DBPrintf ("%s", checker.GetErrText ());
+            return false;
+        }
 
-    const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
-    for (unsigned long j = 0; j < nPolys; ++j)
-        WriteBack (roofs[planeOf[j]], allPolys[j], allPolys, nPolys);
+        const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
+        for (unsigned long j = 0; j < nPolys; ++j)
+            WriteBack (roofs[planeOf[j]], allPolys[j], allPolys, nPolys);
+        break;
+    }
+    std::sort (vanished.begin (), vanished.end (), std::greater<GS::UIndex> ());
+    for (GS::UIndex p : vanished)
+        roofs.Delete (p);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -25,6 +26,9 @@ size_t Root (std::vector<size_t>& parent, size_t i)
 
 // Plan coordinates beyond this (metres) do not fit the node grid's cell numbers.
 constexpr double MaxGridCoordinate = 1e12;
+
+// The plan cells (metres) in which the nodes are looked up along an edge.
+constexpr double SplitCell = 1.0;
 
 // Cell of an entry of the sorted list, or a cell itself.
 std::pair<long long, long long> Cell (const std::vector<std::pair<long long, long long>>& cells, size_t k)
@@ -66,16 +70,9 @@ bool RemoveContourVertex (Tiling& tiling, unsigned long i, unsigned long start, 
     return true;
 }
 
-// The needles of one contour, in order: the record to remove first, and a second
-// one (the other end of a blunt tip) or none.
-struct Needle {
-    unsigned long first;
-    unsigned long second;
-    bool          twoVertices;
-};
-
-// The first needle of contour start .. close, if any.
-bool FindNeedle (const TileVertex_T* v, unsigned long start, unsigned long close, Needle* needle)
+// The first sharp needle of contour start .. close: the record at which the contour
+// turns straight back, or that repeats its successor.
+bool FindSharpNeedle (const TileVertex_T* v, unsigned long start, unsigned long close, unsigned long* at)
 {
     const unsigned long n = close - start;
     for (unsigned long m = 0; m < n; ++m) {
@@ -83,40 +80,84 @@ bool FindNeedle (const TileVertex_T* v, unsigned long start, unsigned long close
         const RV_Vector3D& q = v[start + m].pos;
         const RV_Vector3D& r = v[start + (m + 1) % n].pos;
         if (IsNullEdge (q, r) || IsFold (p, q, r)) {
-            *needle = {m, 0, false};
-            return true;
-        }
-    }
-    // Blunt tips only once the sharp needles are gone, and only off a contour that keeps
-    // an area without them: a face a centimetre wide and metres long (beside a jog of a
-    // wall) runs out and back within the relations' angle too, and is all tip.
-    if (n < 5)
-        return false;
-    for (unsigned long m = 0; m < n; ++m) {
-        const RV_Vector3D& p = v[start + (m + n - 1) % n].pos;
-        if (IsBluntFold (p, v[start + m].pos, v[start + (m + 1) % n].pos, v[start + (m + 2) % n].pos)) {
-            *needle = {m, (m + 1) % n, true};
+            *at = m;
             return true;
         }
     }
     return false;
 }
 
-// Cuts the needles off the contour start .. close (close being its closing
+// Cuts the sharp needles off the contour start .. close (close being its closing
 // record); returns the contour's closing record afterwards.
 unsigned long RemoveContourFolds (Tiling& tiling, unsigned long i, unsigned long start, unsigned long close)
 {
-    Needle needle {};
-    while (close - start >= 3 && FindNeedle (tiling.Verts (i), start, close, &needle)) {
-        // The later record first, so that the earlier keeps its place.
-        const unsigned long later = needle.twoVertices ? std::max (needle.first, needle.second) : needle.first;
-        const unsigned long earlier = needle.twoVertices ? std::min (needle.first, needle.second) : needle.first;
-        if (!RemoveContourVertex (tiling, i, start, &close, later))
-            break;
-        if (needle.twoVertices && !RemoveContourVertex (tiling, i, start, &close, earlier))
+    unsigned long at = 0;
+    while (close - start >= 3 && FindSharpNeedle (tiling.Verts (i), start, close, &at)) {
+        if (!RemoveContourVertex (tiling, i, start, &close, at))
             break;
     }
     return close;
+}
+
+// Cuts the sharp needles off every contour of every polygon.
+void RemoveSharpFolds (Tiling& tiling)
+{
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        unsigned long start = 0;
+        while (true) {
+            const TilePoly_T* poly = tiling.Poly (i);
+            const TileVertex_T* v = tiling.Verts (i);
+            if (poly == nullptr || v == nullptr || start >= poly->nVerts)
+                break;
+            const unsigned long close = ContourClose (v, poly->nVerts, start);
+            if (close >= poly->nVerts)
+                break;
+            start = RemoveContourFolds (tiling, i, start, close) + 1;
+        }
+    }
+}
+
+// The ends of the first blunt tip of any contour, if there is one.
+bool FindBluntTip (const Tiling& tiling, RV_Vector3D* q, RV_Vector3D* r)
+{
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        const TilePoly_T* poly = tiling.Poly (i);
+        const TileVertex_T* v = tiling.Verts (i);
+        if (poly == nullptr || v == nullptr)
+            continue;
+        for (unsigned long start = 0; start < poly->nVerts;) {
+            const unsigned long close = ContourClose (v, poly->nVerts, start);
+            if (close >= poly->nVerts)
+                break;
+            const unsigned long n = close - start;
+            for (unsigned long m = 0; n >= 4 && m < n; ++m) {
+                const RV_Vector3D& p = v[start + (m + n - 1) % n].pos;
+                if (IsBluntFold (p, v[start + m].pos, v[start + (m + 1) % n].pos, v[start + (m + 2) % n].pos)) {
+                    *q = v[start + m].pos;
+                    *r = v[start + (m + 1) % n].pos;
+                    return true;
+                }
+            }
+            start = close + 1;
+        }
+    }
+    return false;
+}
+
+// Every vertex of every polygon at `from` moves to `to`; closing records follow their
+// contour's first position.
+void MoveNode (Tiling& tiling, const RV_Vector3D& from, const RV_Vector3D& to)
+{
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        const TilePoly_T* poly = tiling.Poly (i);
+        TileVertex_T* v = tiling.Verts (i);
+        if (poly == nullptr || v == nullptr)
+            continue;
+        for (unsigned long k = 0; k < poly->nVerts; ++k) {
+            if (v[k].pos.x == from.x && v[k].pos.y == from.y && v[k].pos.z == from.z)
+                v[k].pos = to;
+        }
+    }
 }
 
 } // namespace
@@ -215,17 +256,15 @@ bool ShareNodes (Tiling& tiling)
         }
     }
 
-    // Every node takes the least position of its vertices (by x, then y, then z): the
-    // same whichever plane comes first.
-    std::vector<size_t> least (refs.size (), refs.size ());
+    // Every node goes where pointclusters::ClusterNodes puts it: the same whichever plane
+    // comes first and whichever way the plan is turned.
+    std::vector<RV_Vector3D> points (refs.size ());
+    std::vector<size_t> cluster (refs.size ());
     for (size_t k = 0; k < refs.size (); ++k) {
-        const size_t root = Root (parent, k);
-        if (least[root] == refs.size () || pointclusters::Less (pos (refs[k]), pos (refs[least[root]])))
-            least[root] = k;
+        points[k] = pos (refs[k]);
+        cluster[k] = Root (parent, k);
     }
-    std::vector<RV_Vector3D> shared (refs.size ());
-    for (size_t k = 0; k < refs.size (); ++k)
-        shared[k] = pos (refs[least[Root (parent, k)]]);
+    const std::vector<RV_Vector3D> shared = pointclusters::ClusterNodes (points, cluster);
     for (size_t k = 0; k < refs.size (); ++k)
         pos (refs[k]) = shared[k];
 
@@ -246,22 +285,113 @@ bool ShareNodes (Tiling& tiling)
     return true;
 }
 
+bool SplitEdgesAtNodes (Tiling& tiling)
+{
+    if (tiling.polys == nullptr || tiling.nPolys == 0)
+        return false;
+    // The nodes, each once, in plan cells.
+    std::vector<RV_Vector3D> nodes;
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        const TilePoly_T* poly = tiling.Poly (i);
+        const TileVertex_T* v = tiling.Verts (i);
+        if (poly == nullptr || v == nullptr)
+            continue;
+        for (unsigned long k = 0; k < poly->nVerts; ++k) {
+            if (!(std::fabs (v[k].pos.x) < MaxGridCoordinate && std::fabs (v[k].pos.y) < MaxGridCoordinate))
+                return true;        // beyond the grid: no plan of a building
+            nodes.push_back (v[k].pos);
+        }
+    }
+    const auto less = [] (const RV_Vector3D& a, const RV_Vector3D& b) { return pointclusters::Less (a, b); };
+    std::sort (nodes.begin (), nodes.end (), less);
+    nodes.erase (std::unique (nodes.begin (), nodes.end (), [&] (const RV_Vector3D& a, const RV_Vector3D& b) { return !less (a, b) && !less (b, a); }),
+                 nodes.end ());
+    const auto cellOf = [] (double x, double y) {
+        return std::make_pair (static_cast<long long> (std::floor (x / SplitCell)), static_cast<long long> (std::floor (y / SplitCell)));
+    };
+    std::map<std::pair<long long, long long>, std::vector<size_t>> cells;
+    for (size_t n = 0; n < nodes.size (); ++n)
+        cells[cellOf (nodes[n].x, nodes[n].y)].push_back (n);
+
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        const TilePoly_T* poly = tiling.Poly (i);
+        if (poly == nullptr || tiling.Verts (i) == nullptr || poly->nVerts < 2)
+            continue;
+        // From the last edge back, so that what is inserted does not move the edges to come.
+        for (unsigned long k = poly->nVerts - 1; k-- > 0;) {
+            const TileVertex_T* v = tiling.Verts (i);
+            if (v[k].contourEnd)
+                continue;
+            const RV_Vector3D a = v[k].pos;
+            const RV_Vector3D b = v[k + 1].pos;
+            const RV_Vector3D d = b - a;
+            const double length2 = VectProdDot (d, d);
+            if (!(length2 > 0.0))
+                continue;
+            // The cells along the edge and around them.
+            std::vector<std::pair<long long, long long>> near;
+            const double length = std::sqrt (length2);
+            const long long steps = static_cast<long long> (std::ceil (length / SplitCell)) + 1;
+            for (long long step = 0; step <= steps; ++step) {
+                const double f = static_cast<double> (step) / static_cast<double> (steps);
+                const auto c = cellOf (a.x + f * d.x, a.y + f * d.y);
+                for (long long dx = -1; dx <= 1; ++dx)
+                    for (long long dy = -1; dy <= 1; ++dy)
+                        near.push_back ({c.first + dx, c.second + dy});
+            }
+            std::sort (near.begin (), near.end ());
+            near.erase (std::unique (near.begin (), near.end ()), near.end ());
+            std::vector<std::pair<double, RV_Vector3D>> inside;
+            for (const auto& c : near) {
+                const auto found = cells.find (c);
+                if (found == cells.end ())
+                    continue;
+                for (size_t n : found->second) {
+                    const RV_Vector3D& p = nodes[n];
+                    const double t = VectProdDot (p - a, d) / length2;
+                    if (!(t > 0.0 && t < 1.0))
+                        continue;
+                    // Off the edge's ends: a node beside an end is a corner of its own.
+                    // One the edge relations see on the edge, the checker puts in itself.
+                    const RV_Vector3D foot = a + d * t;
+                    if ((foot - p).IsNull (RoofTol::SharedNode) && !IsNullEdge (foot, a) && !IsNullEdge (foot, b) &&
+                        !IsPointOnEdge (p, RV_Edge3D (a, b)))
+                        inside.push_back ({t, p});
+                }
+            }
+            // Nearest the edge's end first: each goes in right after its start.
+            std::sort (inside.begin (), inside.end (), [] (const auto& l, const auto& r) { return l.first > r.first; });
+            for (const auto& [t, p] : inside) {
+                if (!tiling.InsertVertex (i, k, p))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool RemoveFolds (Tiling& tiling)
 {
     if (tiling.polys == nullptr || tiling.nPolys == 0)
         return false;
+    // Blunt tips only once the sharp needles are gone. A tip's two ends lie closer than the
+    // edge relations can tell apart from the strip's length, so they are one node, in
+    // every polygon that has either: the strip (a face a centimetre wide beside a jog of a
+    // wall) then folds up sharp and goes, and the planes on both sides of it meet. Each
+    // round takes one node away, so the rounds are bounded.
+    unsigned long records = 0;
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
-        unsigned long start = 0;
-        while (true) {
-            const TilePoly_T* poly = tiling.Poly (i);
-            const TileVertex_T* v = tiling.Verts (i);
-            if (poly == nullptr || v == nullptr || start >= poly->nVerts)
-                break;
-            const unsigned long close = ContourClose (v, poly->nVerts, start);
-            if (close >= poly->nVerts)
-                break;
-            start = RemoveContourFolds (tiling, i, start, close) + 1;
-        }
+        if (const TilePoly_T* poly = tiling.Poly (i))
+            records += poly->nVerts;
+    }
+    for (unsigned long rounds = records + 1; rounds > 0; --rounds) {
+        RemoveSharpFolds (tiling);
+        RV_Vector3D q, r;
+        if (!FindBluntTip (tiling, &q, &r))
+            break;
+        const RV_Vector3D node = pointclusters::ClusterNodes (std::vector<RV_Vector3D> {q, r}, std::vector<size_t> {0, 0})[0];
+        MoveNode (tiling, q, node);
+        MoveNode (tiling, r, node);
     }
     return true;
 }

@@ -10,16 +10,23 @@
 #include "PolygonChecker.hpp"
 
 // Vertices of all polygons closer than RoofTol::SharedNode (taken transitively)
-// become one node, at the least of their positions (by x, then y, then z), so the
-// nodes do not depend on the order of the polygons. The
+// become one node, at the mean of the lowest of them (pointclusters::ClusterNodes), so
+// the nodes depend neither on the order of the polygons nor on the way the plan is
+// turned. The
 // closing record of every contour is set to its contour's first position again.
 // False when the set has no polygon.
 bool ShareNodes (Tiling& tiling);
 
+// A node lying on an edge of another polygon (within RoofTol::SharedNode of it, away
+// from its ends) goes into that edge, so that two planes sharing a stretch both have
+// every node along it. False when the set has no polygon or memory runs out.
+bool SplitEdgesAtNodes (Tiling& tiling);
+
 // Cuts needles off every contour: a vertex at which the contour turns straight
 // back (the next vertex lies on the edge just run, or the previous one on the
-// edge to come) is removed, so are both ends of a blunt tip, and so is a vertex
-// that repeats its successor.
+// edge to come) is removed, and so is a vertex that repeats its successor. The two
+// ends of a blunt tip (IsBluntFold) become one node in every polygon, so that the
+// strip behind it folds up sharp and goes while the planes on both sides meet.
 // Repeated until nothing changes or a contour has fewer than three vertices left.
 // False when the set has no polygon.
 bool RemoveFolds (Tiling& tiling);

@@ -65,4 +65,54 @@ std::vector<size_t> ClusterLeast (const std::vector<P>& points, double reach, co
     return node;
 }
 
+// Points within this height of a cluster's lowest are as low.
+constexpr double SameLevel = 1e-6;
+
+// Where the nodes go: for every point, its cluster's node, the mean of the cluster's
+// lowest different points. Turning the plan turns the nodes with it, and a corner at
+// the eaves keeps the eaves' height; the points are summed in their order, so the node
+// does not depend on the order they came in.
+template <typename P>
+std::vector<P> ClusterNodes (const std::vector<P>& points, const std::vector<size_t>& cluster)
+{
+    const size_t n = points.size ();
+    std::vector<size_t> order (n);
+    std::iota (order.begin (), order.end (), size_t (0));
+    std::sort (order.begin (), order.end (), [&] (size_t a, size_t b) {
+        if (cluster[a] != cluster[b])
+            return cluster[a] < cluster[b];
+        return Less (points[a], points[b]);
+    });
+    std::vector<P> node (n);
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        double lowest = points[order[from]].z;
+        while (to < n && cluster[order[to]] == cluster[order[from]]) {
+            lowest = std::min (lowest, points[order[to]].z);
+            ++to;
+        }
+        P sum {};
+        sum.x = sum.y = sum.z = 0.0;
+        size_t count = 0;
+        for (size_t k = from; k < to; ++k) {
+            const P& p = points[order[k]];
+            const bool repeat = k > from && !Less (points[order[k - 1]], p) && !Less (p, points[order[k - 1]]);
+            if (repeat || p.z > lowest + SameLevel)
+                continue;
+            sum.x += p.x;
+            sum.y += p.y;
+            sum.z += p.z;
+            ++count;
+        }
+        P mean {};
+        mean.x = sum.x / static_cast<double> (count);
+        mean.y = sum.y / static_cast<double> (count);
+        mean.z = sum.z / static_cast<double> (count);
+        for (size_t k = from; k < to; ++k)
+            node[order[k]] = mean;
+        from = to;
+    }
+    return node;
+}
+
 } // namespace pointclusters

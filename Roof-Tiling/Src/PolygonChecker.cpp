@@ -22,7 +22,7 @@ constexpr short DuplicatedPolygonsItem = 14;     // item of ErrorsStrListId
 constexpr double NullEdgeLength = RoofTol::Point3D;
 
 // A contour whose area is below this has no orientation.
-constexpr double MinContourArea = 1e-4;
+constexpr double MinContourArea = RoofTol::MinPlaneArea;
 
 // BMReallocHandle flags of the vertex lists.
 constexpr Int32 ShrinkFlag = 16;
@@ -160,10 +160,19 @@ bool Tiling::CheckPolys ()
     }
     // Near vertices of neighbouring planes become one node before the short
     // edges between them go, and the needles that leaves are cut off.
+    std::vector<bool> hadArea (nPolys);
+    for (unsigned long i = 0; i < nPolys; ++i)
+        hadArea[i] = OuterContourHasArea (i);
     ShareNodes (*this);
+    SplitEdgesAtNodes (*this);
     RemoveNullEdges ();
     RemoveFolds (*this);
     GetNTotalVerts ();
+    if (FindVanished (hadArea)) {
+        ++nErrors;
+        AddToErrTxt ("Polygons vanished in the node sharing!");
+        return false;
+    }
     for (unsigned long i = 0; i < nPolys; ++i) {
         if (!CheckPlanarity (i, false)) {
             ++nErrors;
@@ -190,6 +199,37 @@ bool Tiling::CheckPolys ()
     if (!ordered)
         return false;
     return CountSubPolys ();
+}
+
+bool Tiling::OuterContourHasArea (unsigned long i) const
+{
+    const TilePoly_T* poly = Poly (i);
+    const TileVertex_T* v = Verts (i);
+    if (poly == nullptr || v == nullptr)
+        return false;
+    // The outer contour runs up to its first closing record.
+    unsigned long end = 0;
+    while (end < poly->nVerts && !v[end].contourEnd)
+        ++end;
+    if (end >= poly->nVerts || end < 3)
+        return false;
+    // Its own area, whatever plane it may span: taken from its first vertex, as survey
+    // coordinates would lose a small one.
+    const RV_Vector3D origin = v[0].pos;
+    RV_Vector3D sum;
+    for (unsigned long k = 0; k < end; ++k)
+        sum = sum + VectProdCross (v[k].pos - origin, v[k + 1].pos - origin);
+    return 0.5 * std::sqrt (VectProdDot (sum, sum)) >= MinContourArea;
+}
+
+bool Tiling::FindVanished (const std::vector<bool>& hadArea)
+{
+    vanished.clear ();
+    for (unsigned long i = 0; i < nPolys && i < hadArea.size (); ++i) {
+        if (hadArea[i] && !OuterContourHasArea (i))
+            vanished.push_back (i);
+    }
+    return !vanished.empty ();
 }
 
 void Tiling::GetNTotalVerts ()

@@ -93,8 +93,11 @@ public:
     bool DbgDrawPolys ();
     bool DbgDrawOnePoly (unsigned long i);
 
-    // The checks, in order; false when the set cannot be classified.
+    // The checks, in order; false when the set cannot be classified, or when a polygon's
+    // outer contour no longer encloses an area once near nodes are shared and needles cut
+    // (a face narrower than the checker can tell apart): those are then Vanished ().
     bool CheckPolys ();
+    const std::vector<unsigned long>& Vanished () const { return vanished; }
 
     // Edge flagging (EdgeFlags.cpp), after CheckPolys succeeded.
     bool SetStatuses ();
@@ -111,6 +114,8 @@ public:
     bool CheckPlanarity (unsigned long poly, bool flag);
     bool InsertNodes ();
     bool GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRel_T* rel);
+    bool OuterContourHasArea (unsigned long i) const;
+    bool FindVanished (const std::vector<bool>& hadArea);
     bool CountSubPolys ();
     bool GetSubpolyNum (unsigned long poly);
     bool VertexOrder (unsigned long i);
@@ -163,6 +168,7 @@ private:
     void FreeOwnPolys (bool withMessages);
 
     bool ownsPolys = false;
+    std::vector<unsigned long> vanished;
 
     // While set (during InsertNodes and FlagEdges, when no record moves), the edge
     // scans look only at the edges whose plan box reaches the edge in hand.

@@ -39,6 +39,10 @@ constexpr double ShortVector = 0.01;
 // distance so that it does not depend on which way the house faces.
 constexpr double SharedNode = 0.01;
 
+// The least area (m², in the plane) of a roof plane's contour: below it the contour has no
+// order, and a face that small is a point at the edge analysis's resolution.
+constexpr double MinPlaneArea = 1e-4;
+
 // Two plan points are the same point, per axis (EquPoint2D).
 constexpr double Point2D = 0.001;
 

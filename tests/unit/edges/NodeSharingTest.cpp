@@ -106,16 +106,18 @@ TEST_F (NodeSharing, AFaceThatIsAllWedgeKeepsItsEaveWhenItsNeedleIsCut)
     ExpectPositions (Positions (set, 0), {eaveStart, eaveEnd, hip, eaveStart});
 }
 
-TEST_F (NodeSharing, NearVerticesBecomeTheFirstOfThemAndClosingRecordsFollow)
+// A node is the mean of its lowest vertices: it turns with the plan, whichever vertex
+// comes first, and a corner at the eaves keeps the eaves' height.
+TEST_F (NodeSharing, NearVerticesBecomeTheMeanOfTheLowestAndClosingRecordsFollow)
 {
     PolySet set ({{{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}}},
-                  {{{4.0006, 0, 0}, {8, 0, 0}, {4, 4.0004, 1}}},
+                  {{{4.0006, 0, 0}, {8, 0, 0}, {4, 4.0004, 1.005}}},
                   {{{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}}}});
     Tiling tiling (Tiling::Silent {});
     set.GiveTo (tiling);
     EXPECT_TRUE (ShareNodes (tiling));
-    ExpectPositions (Positions (set, 1), {{4, 0, 0}, {8, 0, 0}, {4, 4, 1}, {4, 0, 0}});
-    ExpectPositions (Positions (set, 0), {{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 0, 0}});
+    ExpectPositions (Positions (set, 1), {{4.0003, 0, 0}, {8, 0, 0}, {4, 4, 1}, {4.0003, 0, 0}});
+    ExpectPositions (Positions (set, 0), {{0, 0, 0}, {4.0003, 0, 0}, {4, 4, 1}, {0, 0, 0}});
     // 11 mm apart are two nodes.
     ExpectPositions (Positions (set, 2), {{20, 0, 0}, {20.011, 0, 0}, {20, 1, 0}, {20, 0, 0}});
 }
@@ -132,7 +134,7 @@ TEST_F (NodeSharing, ARowOfNearVerticesIsOneNodeWhicheverPlaneComesFirst)
         set.GiveTo (tiling);
         EXPECT_TRUE (ShareNodes (tiling));
         for (unsigned long i = 0; i < 3; ++i)
-            EXPECT_TRUE (EqPoint (Positions (set, i)[order[i] == 0 ? 1 : 0], RV_Vector3D (4, 0, 0), 1e-12))
+            EXPECT_TRUE (EqPoint (Positions (set, i)[order[i] == 0 ? 1 : 0], RV_Vector3D (4.008, 0, 0), 1e-12))
                 << "plane " << order[i] << " in place " << i;
     }
 }

@@ -174,8 +174,9 @@ class ContourWalkTest : public RoofContoursTest, public ::testing::WithParamInte
 
 const ContourCase contourCases[] = {
     {"ClosingEdgeShorterThanTolerance",
+     // The two near corners are one node, halfway between them.
      [] (FakeBody& b) { b.polygons.push_back ({b.Contour ({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0.005, 0}})}); },
-     {{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}}},
+     {{{0, 0.0025, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0.0025, 0}}}},
     {"HoleTouchingTheLastCorner",
      [] (FakeBody& b) { b.polygons.push_back ({Join ({b.Contour (Square), {0}, b.Contour ({{0, 0, 0}, {2, 1, 0}, {1, 2, 0}})})}); },
      {{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, {{0, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 0, 0}}}},
@@ -217,15 +218,16 @@ TEST_P (ContourWalkTest, EveryContourEndsWithItsFirstVertex)
     EXPECT_EQ (plane.vertices.GetSize (), k);
     EXPECT_EQ (plane.poly2D.GetSize (), k + 1);
 
-    // A flat plane whose first vertex lies at the origin.
+    // A flat plane, unfolded from its first vertex.
+    const API_Coord3D& first = c.expected[0][0];
     EXPECT_EQ (plane.slope, 0.0);
     EXPECT_TRUE (std::signbit (plane.slope));
     EXPECT_FALSE (plane.turned);
     EXPECT_EQ (plane.fallAngle, 0.0);
     EXPECT_EQ (plane.refLine[0].x, plane.refLine[1].x);
     EXPECT_EQ (plane.refLine[0].y, plane.refLine[1].y);
-    EXPECT_NEAR (plane.poly2D[2].x, 10.0, 1e-12);
-    EXPECT_NEAR (plane.poly2D[2].y, 6.0, 1e-12);
+    EXPECT_NEAR (plane.poly2D[2].x, 10.0 - first.x, 1e-12);
+    EXPECT_NEAR (plane.poly2D[2].y, 6.0 - first.y, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ContourWalkTest, ::testing::ValuesIn (contourCases),
