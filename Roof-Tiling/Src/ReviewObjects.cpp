@@ -41,6 +41,7 @@ constexpr short PlaceFailedItem = 9;
 constexpr short PartMissingItem = 10;
 constexpr short DefaultsFailedItem = 11;
 constexpr short PlaceStoriesFailedItem = 12;
+constexpr short LeftoverReviewObjectsItem = 23;
 // Items of ErrorsStrListId.
 constexpr short DeleteFailedItem = 3;
 constexpr short ObjectUnreadableItem = 6;
@@ -410,8 +411,13 @@ bool FinalizeDummies ()
     return processed == dummies.count;
 }
 
-bool DeleteDummies ()
+namespace {
+
+// Deletes every review object of the project and counts them; false, reported, as
+// DeleteDummies.
+bool DeleteReviewObjects (GS::USize& deleted)
 {
+    deleted = 0;
     GS::Array<API_Guid> objects;
     if (ListObjects (objects) != NoError || objects.IsEmpty ())
         return true;
@@ -447,5 +453,24 @@ bool DeleteDummies ()
         GiveMessage_Err (strres (ErrorsStrListId, DeleteFailedItem), err, true);
         return false;
     }
+    deleted = review.GetSize ();
+    return true;
+}
+
+} // namespace
+
+bool DeleteDummies ()
+{
+    GS::USize deleted = 0;
+    return DeleteReviewObjects (deleted);
+}
+
+bool DeleteLeftoverDummies ()
+{
+    GS::USize deleted = 0;
+    if (!DeleteReviewObjects (deleted))
+        return false;
+    if (deleted > 0)
+        GiveMessage (strres (MessagesStrListId, LeftoverReviewObjectsItem), false);
     return true;
 }

@@ -48,3 +48,8 @@ bool FinalizeDummies ();
 // Deletes every review object of the project. False, reported, when an object cannot be
 // read or the review objects cannot be deleted.
 bool DeleteDummies ();
+
+// The same, where no review is open, before a run or re-fit places its own: review objects
+// found then belong to no open review (an undone confirmation or close brings them back
+// without the palette), and the report window says that they were removed.
+bool DeleteLeftoverDummies ();

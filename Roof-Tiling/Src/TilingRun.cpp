@@ -191,7 +191,7 @@ void RoofTiling::DoTiles ()
         CleanUp ();
         return;
     }
-    if (!DeleteDummies ()) {
+    if (!DeleteLeftoverDummies ()) {
         CleanUp ();
         return;
     }
@@ -253,7 +253,7 @@ void RoofTiling::DoUpdateTile (API_Guid roof, GS::Array<API_Guid>&, GS::Array<AP
         CleanUp ();
         return;
     }
-    if (!DeleteDummies () || !PlaceDummies ()) {
+    if (!DeleteLeftoverDummies () || !PlaceDummies ()) {
         CleanUp ();
         return;
     }

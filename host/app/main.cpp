@@ -124,11 +124,14 @@ int main (int argc, char** argv)
         host::Libraries ().SetBundleFolder (bundle);
         std::free (bundle);
     }
-    if (!host::LoadProjectFile (projectPath, error)) {
+    // The add-on is loaded when the host starts and hears the project open, as in the real
+    // host: the selection the project opens with reaches its selection handler.
+    if (!host::TheAddOn ().Load (bundleDir, error)) {
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         return 1;
     }
-    if (!host::TheAddOn ().Load (bundleDir, error)) {
+    if (!host::LoadProjectFile (projectPath, error)) {
+        host::TheAddOn ().Unload ();
         std::fprintf (stderr, "ardeno-host: %s\n", error.c_str ());
         return 1;
     }

@@ -162,6 +162,9 @@ public:
     }
     // Called after every change of the selection.
     void SetSelectionListener (std::function<void ()> listener) { selectionListener = std::move (listener); }
+    // Tells the listener of the selection as it stands: the selection a project opened with
+    // (Adopt takes it in silence, as the project's libraries are not there yet).
+    void TellSelection () { SelectionChanged (); }
 
     // ------------------------------------------------------------ undo journal
     bool InWriteScope () const { return stepDepth > 0 || notificationDepth > 0; }

@@ -578,10 +578,15 @@ bool LoadProjectText (const std::string& text, const std::string& fileName, std:
     std::vector<ProjectLibraryFile> libraries;
     if (!ReadProjectLibraries (loaded.libraries, fileName, libraries, error))
         return false;
+    const bool hadSelection = !Project ().Selection ().empty ();
     Project ().Adopt (std::move (loaded.state), loaded.selection, loaded.currentStory, loaded.suspendGroups);
     // The objects waiting for their parts take them as the libraries come.
     for (const ProjectLibraryFile& library : libraries)
         Libraries ().AddRead (IO::Location (library.path.c_str ()), library.file);
+    // The add-on hears the selection the project opens with, as any change of it, once the
+    // selected objects have their parts: its menus follow what is selected.
+    if (hadSelection || !Project ().Selection ().empty ())
+        Project ().TellSelection ();
     return true;
 }
 

@@ -210,4 +210,38 @@ TEST_F (HostDbEvents, TheSelectionHandlerRunsOnceTheAddOnCallHasReturned)
     EXPECT_EQ (selections.size (), 2u);
 }
 
+// A project opens with the selection its file stores: the handler hears it once, as a
+// change of the selection. After a project with a selection, one without is heard too (the
+// selection went); none before and none after tells nothing.
+TEST_F (HostDbEvents, OpeningAProjectTellsTheSelectionItOpensWithOnce)
+{
+    ASSERT_EQ (ACAPI_Notification_CatchSelectionChange (SelectionHandler), NoError);
+    const struct {
+        const char* selection;
+        bool heard;
+        const char* last;       // the element the handler hears of, or none
+    } opened[] = {
+        {"[]", false, nullptr},
+        {R"(["R1", "W1"])", true, "W1"},
+        {R"(["R1", "W1"])", true, "W1"},    // the same file again: another project opened
+        {"[]", true, nullptr},
+    };
+    for (const auto& c : opened) {
+        selections.clear ();
+        std::string text = SmallProject;
+        text.insert (text.rfind ('}'), std::string (R"(, "selection": )") + c.selection);
+        std::string error;
+        ASSERT_TRUE (testhost::LoadProject (text, error)) << error;
+        ASSERT_EQ (selections.size (), c.heard ? 1u : 0u) << c.selection;
+        if (!c.heard)
+            continue;
+        if (c.last == nullptr) {
+            EXPECT_EQ (selections[0].neigID, APINeig_None) << c.selection;
+        } else {
+            EXPECT_TRUE (selections[0].guid == G (c.last)) << c.selection;
+            EXPECT_EQ (selections[0].neigID, APINeig_Wall) << c.selection;
+        }
+    }
+}
+
 } // namespace hostdb

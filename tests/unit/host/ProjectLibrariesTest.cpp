@@ -66,7 +66,34 @@ struct RefusedLibrary {
     const char* message;
 };
 
+// What the selection handler read of the object selected when it was told.
+std::vector<Int32> heardLibIndices;
+
+GSErrCode ReadSelectedObjectsPart (const API_Neig* neig)
+{
+    API_Element element;
+    std::memset (static_cast<void*> (&element), 0, sizeof element);
+    element.header.guid = neig->guid;
+    heardLibIndices.push_back (ACAPI_Element_Get (&element, 0) == NoError ? element.object.libInd : -1);
+    return NoError;
+}
+
 } // namespace
+
+// The selection a project opens with is told once its libraries are in: a handler that
+// reads the selected object finds its library part, as the add-on's menus need it.
+TEST_F (ProjectLibraries, TheOpeningSelectionIsToldOnceTheObjectsHaveTheirParts)
+{
+    heardLibIndices.clear ();
+    ASSERT_EQ (ACAPI_Notification_CatchSelectionChange (ReadSelectedObjectsPart), NoError);
+    WriteFile (ProjectFile (), R"({"libraries": [{"file": "parts/tile.lib"}],
+        "elements": [{"id": "O1", "type": "object", "libraryPart": "Tile", "position": [1, 1]}],
+        "selection": ["O1"]})");
+    std::string error;
+    ASSERT_TRUE (host::LoadProjectFile (ProjectFile (), error)) << error;
+    ASSERT_EQ (heardLibIndices.size (), 1u);
+    EXPECT_EQ (heardLibIndices[0], host::Libraries ().FindByName (u"Tile")->index);
+}
 
 TEST_F (ProjectLibraries, KeptLibrariesComeBackWithTheProject)
 {

@@ -218,6 +218,63 @@ TEST_F (TilingRun, ConfirmLeavesOutRoofsDeletedOrChangedUnderTheReview)
     }
 }
 
+// Review objects that no open review owns (a close undone brings them back without the
+// palette) go before a run or a re-review places its own, with one line in the report
+// window; where there are none, no line.
+TEST_F (TilingRun, LeftoverReviewObjectsGoBeforeTheNextReview)
+{
+    const std::string line = Resource (MessagesStrListId, 23);
+    for (bool refit : {false, true}) {
+        for (bool leftover : {false, true}) {
+            SCOPED_TRACE (std::string (refit ? "re-fit" : "run") + (leftover ? ", leftover" : ""));
+            host::Dialogs ().Reset ();
+            FreeDummies ();
+            dummy_veglegesites_folyamatban = false;
+            LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3)));
+            host::Project ().GoToStory (0);
+            if (leftover) {
+                host::Project ().SetSelection ({Guid ("R1")});
+                Run ();
+                ASSERT_TRUE (PaletteOpen ());
+                std::string error;
+                ASSERT_TRUE (Play (R"({"do": "closePalette"})", error)) << error;
+                ASSERT_TRUE (host::Project ().Undo ());
+                ASSERT_FALSE (PaletteOpen ());
+                ASSERT_FALSE (dummy_veglegesites_folyamatban);
+            }
+            const std::vector<API_Guid> before = ReviewObjects ();
+            ASSERT_EQ (before.size (), leftover ? 1u : 0u);
+            host::Reports ().Clear ();
+            host::Project ().SetSelection ({Guid ("R1")});
+            if (refit) {
+                RoofTiling run (&rtcbd);
+                GS::Array<API_Guid> walls, fills;
+                EXPECT_EQ (InUndoStep ([&] () {
+                               run.DoUpdateTile (Guid ("R1"), walls, fills);
+                               return NoError;
+                           }),
+                           NoError);
+            } else {
+                Run ();
+            }
+            ASSERT_TRUE (PaletteOpen ());
+            const std::vector<API_Guid> now = ReviewObjects ();
+            ASSERT_EQ (now.size (), 1u);
+            EXPECT_TRUE (before.empty () || before[0] != now[0]);
+            ASSERT_EQ (host::Reports ().Entries ().size (), leftover ? 1u : 0u);
+            if (leftover) {
+                EXPECT_EQ (host::Reports ().Entries ()[0].text, line);
+                EXPECT_FALSE (host::Reports ().Entries ()[0].alert);
+            }
+            Kept ([] () { return DeleteDummies (); });
+            FreeDummies ();
+            RoofDestruct ();
+            SectionDestruct (&wallSections);
+            SectionDestruct (&hatchSections);
+        }
+    }
+}
+
 // A roof that goes to review again takes the walls near it (plan boxes meeting within
 // 0.01), not those farther away; the new planes carry no tile object yet.
 TEST_F (TilingRun, ReReviewReadsTheWallsNearTheRoof)

@@ -202,8 +202,11 @@ TEST_F (ElementEvents, EditedRoofsAreRefittedInTheOrderFirstSeenAndTheRestReport
     ASSERT_FALSE (roofs.IsEmpty ());
     for (const myRoof_T& plane : roofs)
         EXPECT_EQ (plane.roofGuid, Guid ("R3"));
-    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
-    EXPECT_EQ (host::Reports ().Entries ()[0].text, Resource (MessagesStrListId, 20));
+    // F, a review object no open review owns, went before the review of R3.
+    EXPECT_EQ (host::Project ().FindByFileId ("F"), nullptr);
+    ASSERT_EQ (host::Reports ().Entries ().size (), 2u);
+    EXPECT_EQ (host::Reports ().Entries ()[0].text, Resource (MessagesStrListId, 23));
+    EXPECT_EQ (host::Reports ().Entries ()[1].text, Resource (MessagesStrListId, 20));
 }
 
 // While a review is open, edited roofs wait and the report window says so once per
