@@ -92,6 +92,45 @@ TEST (BuildingRoofs, PlanesMeetingInARowOfNearNodesShareOneNode)
     EXPECT_EQ (read, (std::vector<short> {11, 41, 41, 11, 41, 41, 11, 41, 41, 11, 41, 41}));
 }
 
+// The fault shapes the sweep found, each reduced to the fewest corners that showed it:
+// every edge of the hip roof over them reads as it should, upright and turned as the
+// sweep turned it, and turning changes no code.
+TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
+{
+    struct Case {
+        const char*        what;
+        double             degrees;
+        std::vector<Point> corners;     // counter-clockwise
+    };
+    const Case cases[] = {
+        // The face of a jog of 12 mm is a strip 8 mm wide between two hips, metres long:
+        // its ends folded back as blunt tips, and the hips beside it read as free.
+        {"a wall jogging by 12 mm", 60.325294,
+         {{0, 0}, {19.497398, 0}, {8.775506, 22.348643}, {8.340497, 22.348643}, {8.340497, 22.360457},
+          {4.555914, 24.419110}, {4.555914, 22.360457}, {1.632658, 22.360457}}},
+        // A face runs up a hip and comes back down one a centimetre beside it.
+        {"a face folding back along a hip", 222.551272,
+         {{0, 0}, {17.215352, 9.017157}, {17.211168, 10.404180}, {23.186522, 10.338030}, {23.105336, 15.481074},
+          {17.213309, 15.408891}, {17.213309, 21.548768}, {13.197988, 26.027359}}},
+        // Skeleton nodes a centimetre apart in a hip's foot.
+        {"walls a few centimetres out of line", 127.793003,
+         {{-0.082898, 26.308539}, {2.221205, 16.802390}, {2.362092, 16.802927}, {2.362092, 4.862555}, {9.991062, 8.194581},
+          {9.907353, 16.802658}, {19.356371, 16.802658}, {19.673877, 35.928402}}},
+        // Two wings meeting corner to corner over 16.5 mm: a ridge runs through the neck,
+        // and the eaves beside it end at its foot.
+        {"wings joined by a neck of 16.5 mm", 37.0,
+         {{0, 0}, {4, 0}, {4, 0.44}, {9, 0.44}, {9, 6}, {4, 6}, {4, 0.4565}, {0, 0.4565}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        Outline outline;
+        outline.contours.push_back (c.corners);
+        ASSERT_TRUE (IsCleanOutline (outline, 0.005));
+        std::set<std::string> kinds;
+        EXPECT_EQ (FaultsOf (0, outline, c.degrees, kinds), "");
+    }
+}
+
 // The sweep over generated outlines. Not yet clean: slivers beside jogs still leave some
 // edges free or 111 (docs/edge-analysis.md, Known limits), so it runs on demand:
 // --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
