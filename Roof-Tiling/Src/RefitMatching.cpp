@@ -92,12 +92,19 @@ public:
         before.push_back (element);
         return true;
     }
-    void PutBack ()
+    // Puts every moved object back, the last moved first, also past one the host refuses;
+    // the first refusal's code, or NoError.
+    GSErrCode PutBack ()
     {
+        GSErrCode result = NoError;
         API_Element mask = ObjectPart::PlacementMask ();
-        for (auto it = before.rbegin (); it != before.rend (); ++it)
-            ACAPI_Element_Change (&*it, &mask, nullptr, 0, true);
+        for (auto it = before.rbegin (); it != before.rend (); ++it) {
+            const GSErrCode err = ACAPI_Element_Change (&*it, &mask, nullptr, 0, true);
+            if (result == NoError)
+                result = err;
+        }
         before.clear ();
+        return result;
     }
 
 private:
@@ -105,21 +112,22 @@ private:
 };
 
 // Moves every matched tile object, then every ridge object by the shift; when one cannot
-// be moved, those already moved go back and the answer is false.
+// be moved, those already moved go back and the answer is false, with the host's code in
+// `putBackError` when one of them could not be put back.
 bool MoveAll (const std::vector<Match>& matched, const std::vector<TileRead>& tiles, const GS::Array<API_Guid>& ridges,
-              API_Coord3D shift, double heightChange)
+              API_Coord3D shift, double heightChange, GSErrCode& putBackError)
 {
     MovedObjects moved;
     for (const Match& match : matched) {
         API_Guid guid = tiles[match.tile].guid;
         if (!moved.Add (guid, [&] () { return UpdateEditedRoofObjects (guid, match.plane); })) {
-            moved.PutBack ();
+            putBackError = moved.PutBack ();
             return false;
         }
     }
     for (API_Guid ridge : ridges) {
         if (!moved.Add (ridge, [&] () { return UpdateRidge (ridge, shift, heightChange); })) {
-            moved.PutBack ();
+            putBackError = moved.PutBack ();
             return false;
         }
     }
@@ -196,6 +204,13 @@ bool TileLevelOnPlane (const myRoof_T& plane, short story, double& level)
 
 bool UpdateMatchingRoofParts (API_Guid& roof)
 {
+    GSErrCode putBackError = NoError;
+    return UpdateMatchingRoofParts (roof, putBackError);
+}
+
+bool UpdateMatchingRoofParts (API_Guid& roof, GSErrCode& putBackError)
+{
+    putBackError = NoError;
     GS::Array<API_Guid> tileGuids;
     if (!GetLinkedRoofObjects (roof, TileObjectLink, tileGuids))
         return false;
@@ -243,7 +258,7 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
 
     // An object that stays behind (a locked one) is no re-fit: the review replaces them.
     if (ridges.IsEmpty ())
-        return MoveAll (matched, tiles, ridges, {0.0, 0.0, 0.0}, 0.0);
+        return MoveAll (matched, tiles, ridges, {0.0, 0.0, 0.0}, 0.0, putBackError);
 
     // The ridge objects follow the first matched tile object, which stood on its plane's
     // origin. A turned roof would leave them astray: it goes to review instead.
@@ -259,7 +274,7 @@ bool UpdateMatchingRoofParts (API_Guid& roof)
     API_Coord3D shift = {plane.origin.x - reference.pos.x, plane.origin.y - reference.pos.y, 0.0};
     const double heightChange = newLevel - reference.level;
 
-    return MoveAll (matched, tiles, ridges, shift, heightChange);
+    return MoveAll (matched, tiles, ridges, shift, heightChange, putBackError);
 }
 
 bool UpdateEditedRoofObjects (API_Guid& tile, unsigned long plane)

@@ -34,6 +34,10 @@ bool TileLevelOnPlane (const myRoof_T& plane, short story, double& level);
 // was, and it goes to review.
 bool UpdateMatchingRoofParts (API_Guid& roof);
 
+// The same; when an object already moved could not be put back, `putBackError` gets the
+// host's code (the first refusal; the others were still put back), else NoError.
+bool UpdateMatchingRoofParts (API_Guid& roof, GSErrCode& putBackError);
+
 // Moves the tile object onto plane `plane` of `roofs`: position at the plane's origin,
 // angle the plane's fallAngle, level from the object's home story.
 bool UpdateEditedRoofObjects (API_Guid& tile, unsigned long plane);

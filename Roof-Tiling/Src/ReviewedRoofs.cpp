@@ -9,9 +9,8 @@
 
 #include "Messages.hpp"
 #include "ResourceIds.hpp"
+#include "RoofMessages.hpp"
 #include "RoofPlanes.hpp"
-#include "generic/Database.hpp"
-#include "utils/Utf8Text.hpp"
 
 namespace {
 
@@ -74,14 +73,6 @@ std::vector<Stamps> ReadSkylights ()
     return byRoof;
 }
 
-std::string NameOf (const API_Guid& roof)
-{
-    GS::UniString name;
-    if (vemrox::Database::GetElementInfoString (roof, name) != NoError || name.IsEmpty ())
-        name = APIGuidToString (roof);
-    return vemrox::ToUTF8 (name);
-}
-
 void Report (short item, const std::string& name)
 {
     std::string text = strres (MessagesStrListId, item);
@@ -117,7 +108,7 @@ void NoteReviewedRoofs ()
             skipped.emplace (plane.roofGuid, 0);
             continue;
         }
-        roof.name = NameOf (roof.roof);
+        roof.name = RoofName (roof.roof);
         roof.hadTiles = plane.oldTileGuid != APINULLGuid;
         reviewedIndex.emplace (roof.roof, reviewed.size ());
         reviewed.push_back (roof);

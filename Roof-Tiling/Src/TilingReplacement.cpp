@@ -10,15 +10,16 @@
 #include "PlacementGroups.hpp"
 #include "ResourceIds.hpp"
 #include "RoofLinks.hpp"
+#include "RoofMessages.hpp"
 #include "TileObjects.hpp"
-#include "generic/Database.hpp"
 #include "generic/Linking.hpp"
-#include "utils/Utf8Text.hpp"
 
 namespace {
 
 // Item of ErrorsStrListId: old tiles of a roof held accessories (%s: the roof).
 constexpr short AccessoriesDroppedItem = 38;
+// Item of MessagesStrListId: a roof's old objects are locked, so it keeps them (%s: the roof).
+constexpr short LockedTilesKeptItem = 42;
 
 struct LinkRecord {
     API_Guid from = APINULLGuid;
@@ -137,20 +138,52 @@ GSErrCode DropNewObjects (const API_Guid& roof, const std::vector<PlaneObjects>&
 
 void ReportDroppedAccessories (const API_Guid& roof)
 {
-    GS::UniString name;
-    if (vemrox::Database::GetElementInfoString (roof, name) != NoError || name.IsEmpty ())
-        name = APIGuidToString (roof);
-    std::string text = strres (ErrorsStrListId, AccessoriesDroppedItem);
-    const size_t at = text.find ("%s");
-    if (at != std::string::npos)
-        text.replace (at, 2, vemrox::ToUTF8 (name));
-    GiveMessage (text.c_str (), false);
+    GiveMessage (TextNamingRoof (ErrorsStrListId, AccessoriesDroppedItem, roof).c_str (), false);
+}
+
+bool AnyLocked (const GS::Array<API_Guid>& objects)
+{
+    for (const API_Guid& object : objects) {
+        API_Elem_Head head;
+        std::memset (static_cast<void*> (&head), 0, sizeof head);
+        head.guid = object;
+        if (ACAPI_Element_GetHeader (&head, 0) == NoError && head.locked)
+            return true;
+    }
+    return false;
+}
+
+// What the person locked stays as it is: a roof whose earlier tile or ridge objects include
+// a locked one keeps them all, untouched, and gets nothing new (replacing only some of them
+// would leave the roof with two tilings). Its planes leave the run; one report line names it.
+void KeepLockedTilings ()
+{
+    std::unordered_set<API_Guid> seen, locked;
+    for (const myRoof_T& plane : roofs) {
+        if (!seen.insert (plane.roofGuid).second)
+            continue;
+        GS::Array<API_Guid> objects;
+        GetLinkedRoofObjects (plane.roofGuid, TileObjectLink, objects);
+        GetLinkedRoofObjects (plane.roofGuid, RidgeObjectLink, objects);
+        if (!AnyLocked (objects))
+            continue;
+        locked.insert (plane.roofGuid);
+        GiveMessage (TextNamingRoof (MessagesStrListId, LockedTilesKeptItem, plane.roofGuid).c_str (), false);
+    }
+    if (locked.empty ())
+        return;
+    GS::Array<myRoof_T> kept;
+    for (myRoof_T& plane : roofs)
+        if (locked.count (plane.roofGuid) == 0)
+            kept.Push (std::move (plane));
+    roofs = std::move (kept);
 }
 
 } // namespace
 
 GSErrCode ReplaceRoofTilings (RoofTilingCallbackData* callback, long& planes)
 {
+    KeepLockedTilings ();
     std::vector<OldTiling> old;
     std::unordered_set<API_Guid> seen;
     for (const myRoof_T& plane : roofs) {

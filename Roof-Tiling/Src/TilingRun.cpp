@@ -12,6 +12,7 @@
 #include "ReviewPalette.hpp"
 #include "ReviewedRoofs.hpp"
 #include "RoofLinks.hpp"
+#include "RoofMessages.hpp"
 #include "RoofPlanes.hpp"
 #include "RoofReader.hpp"
 #include "RoofTiling.hpp"
@@ -28,6 +29,7 @@ namespace {
 constexpr short ClassificationFailedItem = 15;
 constexpr short SuspensionFailedItem = 18;
 constexpr short PaletteNotOpenedItem = 53;
+constexpr short PutBackFailedItem = 55;    // %s: the roof; the host's code follows
 // Item of MessagesStrListId.
 constexpr short RefitFailedItem = 15;
 
@@ -228,10 +230,15 @@ void RoofTiling::DoUpdateTile (API_Guid roof, GS::Array<API_Guid>&, GS::Array<AP
         CleanUp ();
         return;
     }
-    if (UpdateMatchingRoofParts (roof)) {
+    GSErrCode putBackError = NoError;
+    if (UpdateMatchingRoofParts (roof, putBackError)) {
         CleanUp ();
         return;
     }
+    // Objects that moved and stayed so are no re-fit either: the person is told, and the
+    // review that follows replaces the whole tiling when confirmed.
+    if (putBackError != NoError)
+        GiveMessage_Err (TextNamingRoof (ErrorsStrListId, PutBackFailedItem, roof).c_str (), putBackError, true);
 
     // The roof goes to review: its planes are placed anew on confirming, each taking its
     // settings from the roof's earlier tile object, which the confirmation then replaces.

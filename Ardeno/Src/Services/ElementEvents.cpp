@@ -7,6 +7,7 @@
 #include "ReviewObjects.hpp"
 #include "ReviewedRoofs.hpp"
 #include "RoofLinks.hpp"
+#include "RoofMessages.hpp"
 #include "RoofTiling.hpp"
 #include "TileObjects.hpp"
 #include "SettingsRecords.hpp"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr short RefitsLeftOutItem = 20;        // list 130
+constexpr short RefitSettingsUnreadableItem = 43;   // list 130, %s: the roof
 constexpr short ObjectUnreadableItem = 24;     // list 133
 
 int refitBlocks = 0;
@@ -71,14 +73,19 @@ void ReportLeftOut ()
 }
 
 // One re-fit per roof, in the order the roofs were first edited. A re-fit that sends a
-// roof to review leaves the rest out: they are reported once.
+// roof to review leaves the rest out: they are reported once. A roof whose settings cannot
+// be read keeps its tiles as they are, and its own report line says so.
 void Refit (const GS::Array<API_Guid>& roofs)
 {
     RefitBlocker block;
     bool leftOut = false;
     for (const API_Guid& roof : roofs) {
-        if (ReviewOpen () || !PrepareRefitSettings (roof, refitDlgRes)) {
+        if (ReviewOpen ()) {
             leftOut = true;
+            continue;
+        }
+        if (!PrepareRefitSettings (roof, refitDlgRes)) {
+            GiveMessage (TextNamingRoof (MessagesStrListId, RefitSettingsUnreadableItem, roof).c_str (), false);
             continue;
         }
         rtcbd.userData = &refitDlgRes;

@@ -240,6 +240,8 @@ GSErrCode ACAPI_Element_Change (API_Element* element, const API_Element* mask, c
         return APIERR_BADID;
     if (!Project ().InWriteScope ())
         return APIERR_NEEDSUNDOSCOPE;
+    if (!Project ().TakeElementChange (element->header.guid))
+        return APIERR_REFUSEDCMD;
     ProjectElement e = Changed (*stored, *element, mask);
     if (memo != nullptr && memoMask != 0) {
         GSErrCode err = host::FromMemo (*memo, memoMask, e);

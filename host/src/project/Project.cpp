@@ -230,6 +230,7 @@ void ProjectDb::Adopt (ProjectState loaded, std::vector<API_Guid> loadedSelectio
     currentStory = story;
     groupsSuspended = suspendGroups;
     refusedChanges.clear ();
+    elementChangesLeft.clear ();
     defaults.clear ();
     guidCounter = 0;
     Changed ();

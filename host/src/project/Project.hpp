@@ -134,6 +134,20 @@ public:
     {
         return std::find (refusedChanges.begin (), refusedChanges.end (), guid) != refusedChanges.end ();
     }
+    // Test interface: changes of the element (ACAPI_Element_Change) go through `allowed`
+    // more times and are refused afterwards, until another project is opened.
+    void RefuseElementChanges (const API_Guid& guid, Int32 allowed) { elementChangesLeft[guid] = allowed; }
+    // Counts one change of the element; false when it is refused.
+    bool TakeElementChange (const API_Guid& guid)
+    {
+        const auto left = elementChangesLeft.find (guid);
+        if (left == elementChangesLeft.end ())
+            return true;
+        if (left->second <= 0)
+            return false;
+        --left->second;
+        return true;
+    }
 
     // ------------------------------------------------------------ attributes and stories
     // Replaces the attribute catalogue (the interface layer changes a copy).
@@ -260,6 +274,7 @@ private:
     Int32 currentStory = 0;
     bool groupsSuspended = false;
     std::vector<API_Guid> refusedChanges;
+    std::unordered_map<API_Guid, Int32> elementChangesLeft;
     std::vector<API_Guid> selection;
     std::unordered_set<API_Guid> selected;      // what `selection` holds, to look up
     std::function<void ()> selectionListener;

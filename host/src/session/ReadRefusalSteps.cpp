@@ -15,6 +15,7 @@ typedef GSErrCode (*SetImportedFuncAddrsProc) (const HostFunctionTable*);
 std::set<API_AttrTypeID> refusedKinds;
 bool pensRefused = false;
 bool preferencesRefused = false;
+bool storiesRefused = false;
 // What the add-on is bound to once something is refused; the host's own entries behind it.
 HostFunctionTable patchedTable {};
 
@@ -41,6 +42,13 @@ GSErrCode GetPreferences (void* prefs, Int32 prefsType)
     return GetFunctionTable ().ACAPI_ProjectSetting_GetPreferences (prefs, prefsType);
 }
 
+GSErrCode GetStorySettings (API_StoryInfo* storyInfo, UInt32 flags)
+{
+    if (storiesRefused)
+        return APIERR_GENERAL;
+    return GetFunctionTable ().ACAPI_ProjectSetting_GetStorySettings (storyInfo, flags);
+}
+
 struct Refusable {
     const char*    name;
     API_AttrTypeID typeID;      // API_ZombieAttrID: not an attribute kind
@@ -49,14 +57,14 @@ struct Refusable {
 const Refusable refusables[] = {
     {"pens", API_ZombieAttrID}, {"layers", API_LayerID}, {"lines", API_LinetypeID}, {"fills", API_FilltypeID},
     {"composites", API_CompWallID}, {"materials", API_MaterialID}, {"buildingMaterials", API_BuildingMaterialID},
-    {"profiles", API_ProfileID}, {"units", API_ZombieAttrID},
+    {"profiles", API_ProfileID}, {"units", API_ZombieAttrID}, {"stories", API_ZombieAttrID},
 };
 
 } // namespace
 
 // From now on, until the add-on is unloaded, the host answers reads of that kind with
-// APIERR_GENERAL: the list of a kind of attributes, the pen count, or the preferences
-// (the working units among them).
+// APIERR_GENERAL: the list of a kind of attributes, the pen count, the preferences (the
+// working units among them), or the story settings.
 SessionAction RefuseReadsStep (SessionStep& step)
 {
     const std::string kind = step.fields.String ("kind");
@@ -77,12 +85,15 @@ SessionAction RefuseReadsStep (SessionStep& step)
             refusedKinds.insert (found->typeID);
         else if (std::string (found->name) == "pens")
             pensRefused = true;
+        else if (std::string (found->name) == "stories")
+            storiesRefused = true;
         else
             preferencesRefused = true;
         patchedTable = GetFunctionTable ();
         patchedTable.ACAPI_Attribute_GetAttributesByType = &GetAttributesByType;
         patchedTable.ACAPI_Attribute_GetPenNum = &GetPenNum;
         patchedTable.ACAPI_ProjectSetting_GetPreferences = &GetPreferences;
+        patchedTable.ACAPI_ProjectSetting_GetStorySettings = &GetStorySettings;
         if (bind (&patchedTable) != NoError)
             step.Fail ("the add-on refused to be bound again");
     };
@@ -93,6 +104,7 @@ void ClearReadRefusals ()
     refusedKinds.clear ();
     pensRefused = false;
     preferencesRefused = false;
+    storiesRefused = false;
 }
 
 } // namespace host

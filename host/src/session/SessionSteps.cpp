@@ -610,6 +610,7 @@ const std::vector<SessionStepEntry>& SessionSteps ()
         {"switchStory", SwitchStoryStep},
         {"suspendGroups", SuspendGroupsStep},
         {"refuseChanges", RefuseChangesStep},
+        {"refuseElementChanges", RefuseElementChangesStep},
         {"printPlanes", PrintPlanes},
         {"printUnits", PrintUnitsStep},
         {"attributeCatalogue", AttributeCatalogueStep, true},

@@ -137,6 +137,16 @@ SessionAction RefuseChangesStep (SessionStep& step)
     return [guid] () { Project ().RefuseParameterChanges (guid); };
 }
 
+// Test interface: the host lets `after` more changes of the element through (0 unless
+// given) and refuses the later ones (APIERR_REFUSEDCMD), as a host may once another user
+// takes the element over. No undo step.
+SessionAction RefuseElementChangesStep (SessionStep& step)
+{
+    const API_Guid guid = step.Element ("element").guid;
+    const Int32 after = step.fields.Integer ("after", 0, 0, 1000);
+    return [guid, after] () { Project ().RefuseElementChanges (guid, after); };
+}
+
 // A person turns group suspension on or off, so one element of a group can be picked
 // alone; no undo step.
 SessionAction SuspendGroupsStep (SessionStep& step)

@@ -305,6 +305,49 @@ TEST_F (HostDb, LockingAndDrawOrder)
     EXPECT_EQ (Command ([] { return ACAPI_Grouping_Tool ({G ("R1")}, 0x41414141, nullptr); }), APIERR_BADPARS);
 }
 
+// As the real host: a call that would delete or change a locked element, or take one
+// along as a member of a group, is refused whole.
+TEST_F (HostDb, ALockedElementIsNeitherDeletedNorChanged)
+{
+    ASSERT_EQ (Command ([] { return ACAPI_Grouping_Tool ({G ("O2")}, APITool_Lock, nullptr); }), NoError);
+    const std::string before = Text ();
+    struct Case {
+        const char* what;
+        std::function<GSErrCode ()> call;
+    };
+    const Case cases[] = {
+        {"delete it", [] { return ACAPI_Element_Delete ({G ("O2")}); }},
+        {"delete it with another element", [] { return ACAPI_Element_Delete ({G ("W1"), G ("O2")}); }},
+        {"delete a member of its group", [] { return ACAPI_Element_Delete ({G ("O1")}); }},
+        {"change it", [] {
+             API_Element e = Read ("O2");
+             e.object.pos.x = 9.0;
+             return ACAPI_Element_Change (&e, nullptr, nullptr, 0, true);
+         }},
+        {"change its memo", [] {
+             API_ElementMemo memo;
+             std::memset (static_cast<void*> (&memo), 0, sizeof memo);
+             EXPECT_EQ (ACAPI_Element_GetMemo (G ("O2"), &memo, APIMemoMask_AddPars), NoError);
+             const GSErrCode err = ACAPI_Element_ChangeMemo (G ("O2"), APIMemoMask_AddPars, &memo);
+             ACAPI_DisposeElemMemoHdls (&memo);
+             return err;
+         }},
+        {"change its parameters", [] {
+             API_Element e = Read ("O2");
+             API_Element mask;
+             ACAPI_ELEMENT_MASK_CLEAR (mask);
+             ACAPI_ELEMENT_MASK_SET (mask, API_ObjectType, pos);
+             return ACAPI_Element_ChangeParameters ({G ("O2")}, &e, nullptr, &mask);
+         }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (Command (c.call), APIERR_NOTEDITABLE) << c.what;
+    EXPECT_EQ (Text (), before);
+
+    ASSERT_EQ (Command ([] { return ACAPI_Grouping_Tool ({G ("O2")}, APITool_Unlock, nullptr); }), NoError);
+    EXPECT_EQ (Command ([] { return ACAPI_Element_Delete ({G ("O2")}); }), NoError);
+}
+
 // ---------------------------------------------------------------- selection and filters
 
 TEST_F (HostDb, TheSelectionKeepsTheOrderOfSelecting)

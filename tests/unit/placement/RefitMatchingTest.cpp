@@ -191,12 +191,37 @@ TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReviewWithNothingMoved)
         Read ("R");
         API_Guid roof = Guid ("R");
         bool refitted = true;
-        ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof); return NoError; }), NoError);
+        GSErrCode putBackError = APIERR_GENERAL;
+        ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof, putBackError); return NoError; }), NoError);
         EXPECT_FALSE (refitted);
+        EXPECT_EQ (putBackError, NoError);
         ExpectAt ("TA", 0, 0, 3.001, 2 * Pi, locked);
         ExpectAt ("TB", 10, 8, 0.001, Pi, locked);
         ExpectAt ("X", 0, 4, 7.001, 0.0, locked);
     }
+}
+
+// An object that moved and then cannot be put back is no success: the host's code comes
+// back, and the other moved objects are still put back.
+TEST_F (Refit, ObjectThatCannotBePutBackGivesTheHostsCode)
+{
+    std::string links;
+    std::string objects = Objects (Placed (), links);
+    const std::string ridge = R"({"id": "X", )";
+    objects.insert (objects.find (ridge) + ridge.size (), R"("locked": true, )");
+    LoadProject (Project (GableRoof ("R", 5, 3, 4) + "," + objects, R"(, "links": [)" + links + "]"));
+    Read ("R");
+    // TA and TB move, X (locked) does not; TB's way back is refused.
+    host::Project ().RefuseElementChanges (Guid ("TB"), 1);
+    API_Guid roof = Guid ("R");
+    bool refitted = true;
+    GSErrCode putBackError = NoError;
+    ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof, putBackError); return NoError; }), NoError);
+    EXPECT_FALSE (refitted);
+    EXPECT_EQ (putBackError, APIERR_REFUSEDCMD);
+    ExpectAt ("TA", 0, 0, 3.001, 2 * Pi, "put back");
+    ExpectAt ("TB", 15, 11, 1.001, Pi, "left moved");
+    ExpectAt ("X", 0, 4, 7.001, 0.0, "not moved");
 }
 
 TEST_F (Refit, RoofWithoutTileObjectsIsNoRefit)

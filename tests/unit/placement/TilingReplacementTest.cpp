@@ -2,10 +2,13 @@
 // a plane could not be tiled, the old one stays as it was.
 #include "PlacementFixture.hpp"
 
+#include "ResourceIds.hpp"
 #include "RoofLinks.hpp"
 #include "TileObjects.hpp"
 #include "TilingReplacement.hpp"
 #include "generic/Linking.hpp"
+#include "report/ReportWindow.hpp"
+#include "resources/ResourceStore.hpp"
 
 namespace {
 
@@ -171,6 +174,51 @@ TEST_F (Replacement, NewTilingReplacesTheOldOneOrTheOldOneStaysWhole)
     ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
     EXPECT_NE (host::Reports ().Entries ()[0].text.find ("Dach A \xE5\xB1\x8B\xE6\xA0\xB9"), std::string::npos) << host::Reports ().Entries ()[0].text;
     EXPECT_NE (host::Reports ().Entries ()[0].text.find ("accessories"), std::string::npos);
+}
+
+// What the person locked stays: a roof whose earlier tile or ridge object is locked keeps
+// its whole old tiling, linked and grouped, gets nothing new, and is named once in the
+// report window; the other roof of the run is tiled anew.
+TEST_F (Replacement, RoofWithALockedOldObjectKeepsItsTilingAndTheOthersGoOn)
+{
+    for (const char* locked : {"OTA", "ORA"}) {
+        SCOPED_TRACE (locked);
+        RoofDestruct ();
+        host::Reports ().Clear ();
+        LoadTiled ();
+        const API_Guid ra = Guid ("RA"), rb = Guid ("RB");
+        const API_Guid ota = Guid ("OTA"), ora = Guid ("ORA"), otb = Guid ("OTB"), orb = Guid ("ORB");
+        ASSERT_EQ (InUndoStep ([&] () { return ACAPI_Grouping_Tool ({Guid (locked)}, APITool_Lock, nullptr); }), NoError);
+        ReadForReview ("RA", "OTA");
+        ReadForReview ("RB", "OTB");
+        StandIn standIn;
+        long planes = 0;
+        ASSERT_EQ (Replace (standIn, planes), NoError);
+
+        EXPECT_EQ (planes, 1);
+        ASSERT_EQ (roofs.GetSize (), 1u);
+        EXPECT_EQ (roofs[0].roofGuid, rb);
+        EXPECT_TRUE (Exists (ota));
+        EXPECT_TRUE (Exists (ora));
+        EXPECT_TRUE (host::Project ().Find (Guid (locked))->locked);
+        EXPECT_EQ (Linked (ra, TileObjectLink), (GS::Array<API_Guid> {ota}));
+        EXPECT_EQ (Linked (ra, RidgeObjectLink), (GS::Array<API_Guid> {ora}));
+        EXPECT_EQ (host::Project ().LinksFrom (ra).size (), 2u);
+        EXPECT_EQ (GroupMates (ota).size (), 2u);
+
+        EXPECT_FALSE (Exists (otb));
+        EXPECT_FALSE (Exists (orb));
+        EXPECT_EQ (Linked (rb, TileObjectLink), (GS::Array<API_Guid> {roofs[0].tileGuid}));
+
+        // RA's accessories were not dropped: only the lock is told.
+        ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+        std::string expected;
+        ASSERT_TRUE (host::Resources ().GetIndString (MessagesStrListId, 42, expected));
+        const size_t at = expected.find ("%s");
+        ASSERT_NE (at, std::string::npos);
+        expected.replace (at, 2, "Dach A \xE5\xB1\x8B\xE6\xA0\xB9");
+        EXPECT_EQ (host::Reports ().Entries ()[0].text, expected);
+    }
 }
 
 // A plane read the old way still names the roof's first tile object: it is placed anew

@@ -133,6 +133,50 @@ TEST_F (TilingRun, ReFitWaitsWhileAReviewIsOpen)
     }
 }
 
+// A re-fit whose moved object cannot be put back is no quiet review: one alert names the
+// roof with the host's code. The roof still goes to review, whose confirmation replaces
+// its whole tiling.
+TEST_F (TilingRun, ReFitTellsOfAnObjectThatCouldNotBePutBack)
+{
+    using namespace placetest;
+    const std::string objects =
+        TileObject ("TA", GableNodes, GableStat, 5, R"("position": [0, 0], "level": 3.001, "angle": 0)") + "," +
+        TileObject ("TB", GableNodes, GableStat, 5, R"("position": [10, 8], "level": 3.001, "angle": 180)") + "," +
+        R"({"id": "X", "type": "object", "locked": true, "libraryPart": {"unid": ")" + std::string (ridge_guid) +
+        R"("}, "layer": "Tiles", "position": [0, 4], "level": 7.001, "parameters": {"A": 10}})";
+    const std::string links = BothWays ("R1", "TA", 1) + "," + BothWays ("R1", "TB", 1) + "," + BothWays ("R1", "X", 2);
+    std::string told = Resource (ErrorsStrListId, 55);
+    told.replace (told.find ("%s"), 2, "South");
+    told += ": -2130312312 APIERR_REFUSEDCMD";
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE (refused);
+        host::Dialogs ().Reset ();
+        FreeDummies ();
+        dummy_veglegesites_folyamatban = false;
+        LoadProject (Project (GableRoof ("R1", 5, 3, 4, R"(, "elementID": "South")") + "," + objects,
+                              R"(, "links": [)" + links + "]"));
+        host::Project ().GoToStory (0);
+        if (refused)
+            host::Project ().RefuseElementChanges (Guid ("TB"), 1);
+        RoofTiling refit (&rtcbd);
+        GS::Array<API_Guid> walls, fills;
+        EXPECT_EQ (InUndoStep ([&] () {
+                       refit.DoUpdateTile (Guid ("R1"), walls, fills);
+                       return NoError;
+                   }),
+                   NoError);
+        EXPECT_TRUE (PaletteOpen ());
+        const std::vector<host::ShownAlert>& alerts = host::Dialogs ().Alerts ();
+        ASSERT_EQ (alerts.size (), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_NE (alerts[0].large.find (told), std::string::npos) << alerts[0].large;
+        }
+        Kept ([] () { return DeleteDummies (); });
+        RoofDestruct ();
+        SectionDestruct (&wallSections);
+    }
+}
+
 // Confirming places a tile per plane and one ridge object the two planes share, grouped
 // and linked both ways.
 TEST_F (TilingRun, ConfirmingPlacesTilesAndTheSharedRidge)

@@ -12,6 +12,7 @@
 #include "dialogs/DialogDriver.hpp"
 #include "library/LibraryManager.hpp"
 #include "menus/MenuRegistry.hpp"
+#include "api/FunctionTable.hpp"
 #include "report/ReportWindow.hpp"
 #include "resources/ResourceStore.hpp"
 #include "placement/PlacementFixture.hpp"
@@ -241,6 +242,31 @@ TEST_F (ElementEvents, RoofsEditedWhileAReviewIsOpenAreToldOncePerReview)
     ASSERT_TRUE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
     edit ("R1");
     EXPECT_EQ (told (), 2u);
+}
+
+// A roof whose settings cannot be read for its re-fit keeps its tiles where they were and
+// is named by a line of its own (no review is open); the roof after it is re-fitted.
+TEST_F (ElementEvents, ARoofWhoseSettingsCannotBeReadGetsItsOwnLine)
+{
+    static int storyReads;
+    storyReads = 0;
+    patch.Table ().ACAPI_ProjectSetting_GetStorySettings = [] (API_StoryInfo* info, UInt32 flags) -> GSErrCode {
+        return ++storyReads == 1 ? APIERR_GENERAL : host::GetFunctionTable ().ACAPI_ProjectSetting_GetStorySettings (info, flags);
+    };
+    patch.Apply ();
+    const API_Element t1 = Object (Guid ("T1"));
+    Notify (APINotifyElement_BeginEvents, "R1");
+    Notify (APINotifyElement_Edit, "R1");
+    Notify (APINotifyElement_Edit, "R3");
+    Notify (APINotifyElement_EndEvents, "R3");
+    EXPECT_EQ (Object (Guid ("T1")).header.modiStamp, t1.header.modiStamp);
+    ASSERT_TRUE (DGIsModelessDialogVisible (EdgeReviewPaletteId));
+    for (const myRoof_T& plane : roofs)
+        EXPECT_EQ (plane.roofGuid, Guid ("R3"));
+    std::string told = Resource (MessagesStrListId, 43);
+    told.replace (told.find ("%s"), 2, APIGuidToString (Guid ("R1")).ToUTF8 ());
+    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+    EXPECT_EQ (host::Reports ().Entries ()[0].text, told);
 }
 
 TEST_F (ElementEvents, ARoofDeletedInTheSeriesIsNotRefitted)
