@@ -265,8 +265,10 @@ TEST_F (ElementEvents, ARoofWhoseSettingsCannotBeReadGetsItsOwnLine)
         EXPECT_EQ (plane.roofGuid, Guid ("R3"));
     std::string told = Resource (MessagesStrListId, 43);
     told.replace (told.find ("%s"), 2, APIGuidToString (Guid ("R1")).ToUTF8 ());
-    ASSERT_EQ (host::Reports ().Entries ().size (), 1u);
+    // F, a review object no open review owns, went before the review of R3.
+    ASSERT_EQ (host::Reports ().Entries ().size (), 2u);
     EXPECT_EQ (host::Reports ().Entries ()[0].text, told);
+    EXPECT_EQ (host::Reports ().Entries ()[1].text, Resource (MessagesStrListId, 23));
 }
 
 TEST_F (ElementEvents, ARoofDeletedInTheSeriesIsNotRefitted)
