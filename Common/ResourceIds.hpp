@@ -68,3 +68,5 @@ constexpr short PageCertificateItem    = 5;     // %s: why the certificate was r
 constexpr short PageTlsReasonFirstItem = 6;     // 6 ... 12: one per TLS certificate flag
 constexpr short PageTlsLastFlag        = 6;     // the bit of the last flag named
 constexpr short PageNotLoadedItem      = 13;
+constexpr short PageCertificateNoHostItem     = 14;   // a certificate for the pages' host: none named
+constexpr short PageCertificateUnreadableItem = 15;   // the same: not read, the system giving no reason

@@ -84,6 +84,16 @@ std::string CertificateText (unsigned flags)
     return Filled (PageCertificateItem, "%s", reasons);
 }
 
+std::string CertificateNoHostText ()
+{
+    return Text (PageCertificateNoHostItem).ToUTF8 ();
+}
+
+std::string CertificateUnreadableText ()
+{
+    return Text (PageCertificateUnreadableItem).ToUTF8 ();
+}
+
 } // namespace PageAlerts
 
 namespace WebUtils {

@@ -21,6 +21,10 @@ std::string HttpStatusText (int status);
 std::string NotLoadedText ();
 // Why the server's certificate was refused, from its TLS flags (GTlsCertificateFlags).
 std::string CertificateText (unsigned flags);
+// Why a certificate given for the pages' host was not taken: no host named, or a file
+// the system could not read as a certificate without saying why.
+std::string CertificateNoHostText ();
+std::string CertificateUnreadableText ();
 
 } // namespace PageAlerts
 } // namespace vemrox

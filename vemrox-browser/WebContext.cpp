@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "PageAlerts.hpp"
 #include "utils/BoundedFile.hpp"
 
 namespace vemrox {
@@ -29,7 +30,7 @@ bool AllowCertificateForHost (const std::string& pemFile, const std::string& hos
 {
     error.clear ();
     if (host.empty ()) {
-        error = "no host given";
+        error = PageAlerts::CertificateNoHostText ();
         return false;
     }
     // Read bounded as every file is: a pipe named here would block the menu command.
@@ -39,7 +40,7 @@ bool AllowCertificateForHost (const std::string& pemFile, const std::string& hos
     GError* failure = nullptr;
     GTlsCertificate* certificate = g_tls_certificate_new_from_pem (pem.data (), static_cast<gssize> (pem.size ()), &failure);
     if (certificate == nullptr) {
-        error = failure != nullptr ? failure->message : "the certificate could not be read";
+        error = failure != nullptr ? failure->message : PageAlerts::CertificateUnreadableText ();
         g_clear_error (&failure);
         return false;
     }

@@ -29,7 +29,7 @@ namespace {
 constexpr short ClassificationFailedItem = 15;
 constexpr short SuspensionFailedItem = 18;
 constexpr short PaletteNotOpenedItem = 53;
-constexpr short PutBackFailedItem = 55;    // %s: the roof; the host's code follows
+constexpr short PutBackFailedItem = 64;    // %s: the roof; the host's code follows
 // Item of MessagesStrListId.
 constexpr short RefitFailedItem = 15;
 

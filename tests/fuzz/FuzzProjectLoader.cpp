@@ -1,9 +1,11 @@
-// Project files: whatever loads must save, load back and save again to the same text.
+// Project files: whatever loads must keep the loader's bounds, save, load back and save
+// again to the same text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "project/Project.hpp"
 #include "project/ProjectFile.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -13,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     host::Project ().Clear ();
     if (!host::LoadProjectText (text, "fuzz.json", error))
         return 0;
+    for (const host::LineType& lineType : host::Project ().Attrs ().lineTypes.All ()) {
+        if (lineType.items.size () > host::kMaxLineItems) {
+            std::fprintf (stderr, "line type '%s' loaded with %zu items, past the bound of %zu\n", lineType.name.c_str (),
+                          lineType.items.size (), host::kMaxLineItems);
+            std::abort ();
+        }
+    }
     const std::string saved = host::WriteProject (host::Project ());
     if (!host::LoadProjectText (saved, "saved.json", error)) {
         std::fprintf (stderr, "a saved project does not load back: %s\n--- saved ---\n%s\n", error.c_str (), saved.c_str ());

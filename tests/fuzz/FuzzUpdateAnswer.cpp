@@ -9,7 +9,20 @@
 #include <algorithm>
 #include <string>
 
+#include "ACAPinc.h"
 #include "utils/Updater.hpp"
+
+// The answer is evaluated without a request: the request's set-up, linked beside it, never
+// reads its CA file here, so the texts of that read find no resources.
+GSResModule ACAPI_GetOwnResModule ()
+{
+    return ACAPI_OwnResModule;
+}
+
+GSErrCode RSGetIndString (GS::UniString*, short, Int32, GSResModule)
+{
+    return APIERR_BADID;
+}
 
 namespace {
 

@@ -207,10 +207,11 @@ TEST_F (PageLoadTest, HttpsLoadsWithTheCertificateAcceptedForItsHostOnly)
         EXPECT_EQ (page.failures, std::vector<std::string> {"The server's certificate was not accepted (unknown issuer)"});
     }
     std::string error;
+    // Refusals say why in texts of the resources.
     EXPECT_FALSE (BrowserWrapper::AllowCertificateForHost (TestPeers ()->dir + "/none.pem", "127.0.0.1", error));
-    EXPECT_FALSE (error.empty ());
+    EXPECT_EQ (error, TestPeers ()->dir + "/none.pem: cannot read the file (No such file or directory)");
     EXPECT_FALSE (BrowserWrapper::AllowCertificateForHost (TestPeers ()->dir + "/server.pem", "", error));
-    EXPECT_FALSE (error.empty ());
+    EXPECT_EQ (error, "no host given");
     // Accepted for another host, it changes nothing here.
     ASSERT_TRUE (BrowserWrapper::AllowCertificateForHost (TestPeers ()->dir + "/server.pem", "localhost", error)) << error;
     {

@@ -12,6 +12,7 @@
 #include "ACAPinc.h"
 #include "Browser.hpp"
 #include "Messages.hpp"
+#include "ResourceIds.hpp"
 #include "RapidJsonUtils.hpp"
 #include "ResponseStatus.hpp"
 #include "SettingsRecords.hpp"
@@ -33,6 +34,8 @@ constexpr const char* InvalidCommand = "Invalid command";
 constexpr const char* UnknownCommand = "Unknown command";
 constexpr const char* FatalError = "Fatal error";
 constexpr const char* UnknownFatalError = "Unknown Fatal error";
+// Item of AccessoryStrListId: a run by one point longer than the model's bound.
+constexpr short RunTooLongItem = 6;
 
 // What "get-version" tells the pages.
 const char CadSystem[14] = "Test archicad";
@@ -227,13 +230,15 @@ int AccessorySettings (const Request& r)
     const int pieces = m.Int ("accPieces");
     const int byTiles = m.Int ("accByTiles");
     const int chessboard = m.Int ("accChessboard");
-    // A run of pieces divides by both, and its length must stay within the model.
+    // A run of pieces divides by both.
     if (unique == 0 && (pieces < 1 || byTiles < 1))
-        m.Refuse ();
-    else if (unique == 0 && graphical == 0 && !RunStaysWithinTheModel (pieces, byTiles))
         m.Refuse ();
     if (!m.Valid ())
         return Refused (r, InvalidCommand);
+    // Counts the page's fields allow may still make a run longer than the model: the
+    // page shows the person why.
+    if (unique == 0 && graphical == 0 && !RunStaysWithinTheModel (pieces, byTiles))
+        return Refused (r, strres (AccessoryStrListId, RunTooLongItem));
 
     BrowserAccessoryParams& p = accParams;
     p.accFunction = function > 0;

@@ -11,7 +11,8 @@ std::string PagesOverride ();
 
 // An override must be an https address with a host, or http to 127.0.0.1, [::1] or
 // localhost, with an optional port and path, and no user part, query, fragment, blank
-// or control character. True with the host (without brackets), else false with the reason.
+// or control character. True with the host (without brackets), else false with the reason
+// (a text of the resources).
 bool CheckPagesOverride (const std::string& url, std::string& host, std::string& reason);
 
 } // namespace vemrox

@@ -276,6 +276,9 @@ private:
                 f.Fail ("items", "only symbol line types have items");
             if (!items->IsArray ())
                 f.Fail ("items", "expected a list of line items");
+            if (items->Size () > kMaxLineItems)
+                f.Fail ("items", "expected at most " + std::to_string (kMaxLineItems) + " line items, not " +
+                                     std::to_string (items->Size ()));
             for (rapidjson::SizeType i = 0; i < items->Size (); ++i) {
                 Fields d = f.SubOf ((*items)[i], "items[" + std::to_string (i) + "]");
                 l.items.push_back (ReadLineItem (d));

@@ -262,6 +262,10 @@ struct LineItem {
     double endAngle = 0.0;      // radians
 };
 
+// The most items a symbol line type may have: every read of its definition and every icon
+// of it goes through all of them, so a file may not make that work unbounded.
+constexpr size_t kMaxLineItems = 1000;
+
 struct LineType : AttributeBase {
     Int32  kind = SolidLine;
     double defineScale = 100.0;

@@ -310,10 +310,26 @@ const char* const SnowGuardSent =
     R"({"command":"dlg-acc-settings","accFunction":1,"accTypeInd":2,"accTypeCode":"SNOWGUARD","accColor":3,)"
     R"("accColorCode":"BLACK","accUnique":0,"accGraphical":1,"accPieces":1,"accByTiles":1,"accChessboard":0})";
 
+const char* const RunTooLongSent =
+    R"({"command":"dlg-acc-settings","accFunction":1,"accTypeInd":2,"accTypeCode":"SNOWGUARD","accColor":1,)"
+    R"("accColorCode":"RED","accUnique":0,"accGraphical":0,"accPieces":9999,"accByTiles":9999,"accChessboard":0})";
+
 const char* const TileData = R"({"command":"get-tileInitData"})";
 const char* const AccData = R"({"command":"get-accessoryInitData"})";
 const char* const AccDeleteData = R"({"command":"get-accessoryInitDeleteData"})";
 const char* const CloseDialog = R"({"command":"close-dialog"})";
+
+// An item of the bundle's string lists, kept for the whole run; "" when it is missing.
+const char* BundleText (short list, int item)
+{
+    static std::vector<std::unique_ptr<std::string>> kept;
+    host::ResourceStore resources;
+    std::string error;
+    kept.push_back (std::make_unique<std::string> ());
+    if (resources.LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error))
+        resources.GetIndString (list, item, *kept.back ());
+    return kept.back ()->c_str ();
+}
 
 // Items of the bundle's string list of page paths.
 constexpr int TilePage = 1;
@@ -379,6 +395,10 @@ const std::vector<PageCase>& Cases ()
          {{"get-accessoryInitData", ResponseStatus::Success, ClassicObject, ""},
           {"dlg-acc-settings", ResponseStatus::Success, "", ""}},
          {AccData, SnowGuardSent}},
+        {"PlaceRunTooLong", PlacePage, nullptr, nullptr, "acc-run-too-long.js",
+         {{"get-accessoryInitData", ResponseStatus::Success, ClassicObject, ""},
+          {"dlg-acc-settings", ResponseStatus::Failed, "", BundleText (137, 6)}},
+         {AccData, RunTooLongSent}},
         {"DeleteTicked", DeletePage, nullptr, nullptr, "acc-delete.js",
          {{"get-accessoryInitDeleteData", ResponseStatus::Success,
            R"([{"tileFamily":"CLASSIC","index":0,"code":"SNOWGUARD","name":"","checked":false},)"

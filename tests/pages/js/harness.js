@@ -107,6 +107,15 @@
             select.dispatchEvent(new Event("input", { bubbles: true }));
             select.dispatchEvent(new Event("change", { bubbles: true }));
         },
+        // Types the text into a field as a person would: the field hears "input" and "change".
+        type: function (id, value) {
+            var field = $(id);
+            test.check(!field.disabled, "#" + id + " is disabled");
+            field.focus();
+            field.value = value;
+            field.dispatchEvent(new Event("input", { bubbles: true }));
+            field.dispatchEvent(new Event("change", { bubbles: true }));
+        },
         tick: function (id, on) {
             var box = $(id);
             test.check(!box.disabled, "#" + id + " is disabled");

@@ -271,6 +271,29 @@ TEST_F (HostDb, BadAttributeFieldsAreRefusedWithTheirPlace)
     EXPECT_EQ (Text (), before);
 }
 
+// A symbol line type of n dots.
+std::string SymbolLineOf (size_t n)
+{
+    std::string items;
+    for (size_t i = 0; i < n; ++i)
+        items += std::string (i > 0 ? "," : "") + R"({"type": "dot", "begPos": [)" + std::to_string (i) + ", 0]}";
+    return R"({"lineTypes": [{"name": "L", "kind": "symbol", "items": [)" + items + "]}]}";
+}
+
+// A symbol line type takes up to 1000 items; one more is refused before any is read.
+TEST_F (HostDb, SymbolLineItemsAreBounded)
+{
+    std::string error;
+    ASSERT_TRUE (host::LoadProjectText (SymbolLineOf (1000), "a.json", error)) << error;
+    EXPECT_EQ (Attribute (API_LinetypeID, 1).linetype.nItems, 1000);
+    const std::string before = Text ();
+    for (size_t n : {size_t (1001), size_t (100000)}) {
+        EXPECT_FALSE (host::LoadProjectText (SymbolLineOf (n), "a.json", error)) << n;
+        EXPECT_EQ (error, "a.json: line type 'L': field 'items': expected at most 1000 line items, not " + std::to_string (n));
+    }
+    EXPECT_EQ (Text (), before);
+}
+
 // The older fill fields still load and keep their meaning.
 TEST_F (HostDb, OlderFillsLoadWithTheirKind)
 {

@@ -145,7 +145,7 @@ TEST_F (TilingRun, ReFitTellsOfAnObjectThatCouldNotBePutBack)
         R"({"id": "X", "type": "object", "locked": true, "libraryPart": {"unid": ")" + std::string (ridge_guid) +
         R"("}, "layer": "Tiles", "position": [0, 4], "level": 7.001, "parameters": {"A": 10}})";
     const std::string links = BothWays ("R1", "TA", 1) + "," + BothWays ("R1", "TB", 1) + "," + BothWays ("R1", "X", 2);
-    std::string told = Resource (ErrorsStrListId, 55);
+    std::string told = Resource (ErrorsStrListId, 64);
     told.replace (told.find ("%s"), 2, "South");
     told += ": -2130312312 APIERR_REFUSEDCMD";
     for (bool refused : {false, true}) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -73,53 +75,64 @@ TEST (PageAddress, OpeningAPageKeepsTheAddressBesideTheBundle)
     testhost::ResetHost ();
 }
 
+// Each refusal names its reason with a text of the resources.
 TEST (PagesOverride, OnlyHttpsOrHttpToLoopbackIsAccepted)
 {
+    testhost::BindHost ();
+    const char* const ascii = "the address may hold only visible ASCII characters";
+    const char* const query = "the address may not hold a query or a fragment";
+    const char* const noScheme = "the address has no scheme";
+    const char* const scheme = "only https, or http to 127.0.0.1, ::1 or localhost, is allowed";
+    const char* const user = "the address may not hold a user part";
+    const char* const incomplete = "the address's host is not complete";
+    const char* const port = "the address's port is not a number from 1 to 65535";
+    const char* const noHost = "the address has no host";
+    const char* const http = "http is allowed only to 127.0.0.1, ::1 or localhost";
     struct Case {
         const char* url;
+        const char* hostOrReason;   // the host when accepted, else the reason
         bool accepted;
-        const char* host;   // when accepted
     };
     const Case cases[] = {
-        {"https://pages.example", true, "pages.example"},
-        {"https://Pages.Example:8443/base/", true, "pages.example"},
-        {"HTTPS://pages.example/x", true, "pages.example"},
-        {"HTTPS://pages.example/x?y#z", false, ""},     // the page path would follow the fragment
-        {"https://pages.example?v=2", false, ""},
-        {"https://pages.example/#", false, ""},
-        {"http://127.0.0.1:8080", true, "127.0.0.1"},
-        {"http://localhost/pages", true, "localhost"},
-        {"http://[::1]:9000/", true, "::1"},
-        {"https://[::1]", true, "::1"},
-        {"http://example.com", false, ""},
-        {"http://127.0.0.2", false, ""},
-        {"http://localhost.example.com", false, ""},
-        {"http://localhost@example.com", false, ""},     // the host is example.com
-        {"https://user@pages.example", false, ""},
-        {"ftp://127.0.0.1", false, ""},
-        {"file:///data/pages", false, ""},
-        {"javascript:alert(1)", false, ""},
-        {"pages.example", false, ""},
-        {"https://", false, ""},
-        {"https://:443/", false, ""},
-        {"https://pages.example:", false, ""},
-        {"https://pages.example:0", false, ""},
-        {"https://pages.example:65536", false, ""},
-        {"https://pages.example:8a", false, ""},
-        {"http://[::1", false, ""},
-        {"http://::1/", false, ""},
-        {"https://pages.example/a b", false, ""},
-        {"https://pages.example/\n", false, ""},
-        {"https://p\xC3\xA4ges.example", false, ""},
+        {"https://pages.example", "pages.example", true},
+        {"https://Pages.Example:8443/base/", "pages.example", true},
+        {"HTTPS://pages.example/x", "pages.example", true},
+        {"HTTPS://pages.example/x?y#z", query, false},     // the page path would follow the fragment
+        {"https://pages.example?v=2", query, false},
+        {"https://pages.example/#", query, false},
+        {"http://127.0.0.1:8080", "127.0.0.1", true},
+        {"http://localhost/pages", "localhost", true},
+        {"http://[::1]:9000/", "::1", true},
+        {"https://[::1]", "::1", true},
+        {"http://example.com", http, false},
+        {"http://127.0.0.2", http, false},
+        {"http://localhost.example.com", http, false},
+        {"http://localhost@example.com", user, false},     // the host is example.com
+        {"https://user@pages.example", user, false},
+        {"ftp://127.0.0.1", scheme, false},
+        {"file:///data/pages", scheme, false},
+        {"javascript:alert(1)", noScheme, false},
+        {"pages.example", noScheme, false},
+        {"https://", noHost, false},
+        {"https://:443/", noHost, false},
+        {"https://[]:443/", noHost, false},
+        {"https://pages.example:", port, false},
+        {"https://[::1]:", port, false},
+        {"https://pages.example:0", port, false},
+        {"https://pages.example:65536", port, false},
+        {"https://pages.example:8a", port, false},
+        {"http://[::1", incomplete, false},
+        {"http://[::1]x", incomplete, false},
+        {"http://::1/", noHost, false},
+        {"https://pages.example/a b", ascii, false},
+        {"https://pages.example/\n", ascii, false},
+        {"https://p\xC3\xA4ges.example", ascii, false},
     };
     for (const Case& c : cases) {
         std::string host;
         std::string reason;
         EXPECT_EQ (vemrox::CheckPagesOverride (c.url, host, reason), c.accepted) << c.url << ": " << reason;
-        if (c.accepted)
-            EXPECT_EQ (host, c.host) << c.url;
-        else
-            EXPECT_FALSE (reason.empty ()) << c.url;
+        EXPECT_EQ (c.accepted ? host : reason, c.hostOrReason) << c.url;
     }
 }
 
@@ -153,31 +166,38 @@ TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
     struct Case {
         const char* what;
         const char* url;
-        const char* certificate;
-        const char* reportStart;
+        std::string certificate;   // empty: none
+        std::string report;
     };
-    // A named pipe as the certificate: read without bound, it would block for ever.
     char folder[] = "/tmp/ardeno-cert-XXXXXX";
     ASSERT_NE (::mkdtemp (folder), nullptr);
+    // A named pipe as the certificate: read without bound, it would block for ever.
     const std::string pipe = std::string (folder) + "/cert.pem";
     ASSERT_EQ (::mkfifo (pipe.c_str (), 0600), 0);
-    const std::string pipeReport = "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): " + pipe + ": not a regular file";
+    // Sparse: nothing is written.
+    const std::string huge = std::string (folder) + "/huge.pem";
+    std::ofstream (huge) << "";
+    ASSERT_EQ (::truncate (huge.c_str (), (256LL << 20) + 1), 0);
+    const std::string missing = std::string (folder) + "/none.pem";
+    const std::string withCertificate = "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): ";
     const Case cases[] = {
-        {"a named pipe as the certificate", "https://127.0.0.1:1", pipe.c_str (), pipeReport.c_str ()},
-        {"http to another host", "http://example.com", nullptr,
-         "The page could not be opened (http://example.com): http is allowed only"},
-        {"a scheme that is not allowed", "file:///elsewhere", nullptr, "The page could not be opened (file:///elsewhere): only https"},
-        {"a base with a query", "https://pages.example/base?v=2", nullptr,
-         "The page could not be opened (https://pages.example/base?v=2): the address may not hold "},
-        {"a base with a fragment", "http://127.0.0.1:8080/#top", nullptr,
-         "The page could not be opened (http://127.0.0.1:8080/#top): the address may not hold "},
-        {"a certificate that cannot be read", "https://127.0.0.1:1", "/no/such/certificate.pem",
-         "The page could not be opened (https://127.0.0.1:1/pages/tiles.html): "},
+        {"a named pipe as the certificate", "https://127.0.0.1:1", pipe, withCertificate + pipe + ": not a regular file"},
+        {"a certificate over the bound", "https://127.0.0.1:1", huge, withCertificate + huge + ": the file is larger than 256 MB"},
+        {"a certificate that is not there", "https://127.0.0.1:1", missing,
+         withCertificate + missing + ": cannot read the file (No such file or directory)"},
+        {"http to another host", "http://example.com", "",
+         "The page could not be opened (http://example.com): http is allowed only to 127.0.0.1, ::1 or localhost"},
+        {"a scheme that is not allowed", "file:///elsewhere", "",
+         "The page could not be opened (file:///elsewhere): only https, or http to 127.0.0.1, ::1 or localhost, is allowed"},
+        {"a base with a query", "https://pages.example/base?v=2", "",
+         "The page could not be opened (https://pages.example/base?v=2): the address may not hold a query or a fragment"},
+        {"a base with a fragment", "http://127.0.0.1:8080/#top", "",
+         "The page could not be opened (http://127.0.0.1:8080/#top): the address may not hold a query or a fragment"},
     };
     for (const Case& c : cases) {
         setenv ("ARDENO_PAGES_URL", c.url, 1);
-        if (c.certificate != nullptr)
-            setenv ("ARDENO_PAGES_CERT", c.certificate, 1);
+        if (!c.certificate.empty ())
+            setenv ("ARDENO_PAGES_CERT", c.certificate.c_str (), 1);
         host::Reports ().Clear ();
         EXPECT_NE (vemrox::DoOpenBrowser (vemrox::TilePage), NoError) << c.what;
         unsetenv ("ARDENO_PAGES_URL");
@@ -186,12 +206,8 @@ TEST (PagesOverride, ARefusedOverrideOrCertificateIsReportedAndOpensNoPage)
         const auto& reports = host::Reports ().Entries ();
         ASSERT_FALSE (reports.empty ()) << c.what;
         EXPECT_TRUE (reports.back ().alert) << c.what;
-        EXPECT_EQ (reports.back ().text.rfind (c.reportStart, 0), 0u) << c.what << ": " << reports.back ().text;
-        if (c.reportStart != pipeReport.c_str ()) {
-            EXPECT_GT (reports.back ().text.size (), std::string (c.reportStart).size ()) << c.what << ": no reason";
-        }
+        EXPECT_EQ (reports.back ().text, c.report) << c.what;
     }
-    ::unlink (pipe.c_str ());
-    ::rmdir (folder);
+    std::filesystem::remove_all (folder);
     testhost::ResetHost ();
 }

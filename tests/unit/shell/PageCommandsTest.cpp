@@ -134,6 +134,11 @@ protected:
     static bool Open (short pageType) { return vemrox::Browser::IsPageOpen (PageGuid (pageType)); }
 };
 
+// What the page shows for a run by one point longer than the model's bound.
+const char* const RunTooLong =
+    "The run is too long: the pieces times the tile width times the tiles factor come to more than 10,000 km, the "
+    "bounds of the model, or to no number at all. Enter fewer pieces or a smaller tiles factor.";
+
 struct RefusedCase {
     const char* what;
     short page;           // the type the page was opened with
@@ -173,10 +178,12 @@ TEST_F (PageCommands, BadRequestsAreRefusedWithNothingStoredAndThePageOpen)
         {"accPieces 0 for a run", Place, With (AccSettings, "accPieces", "0"), "Invalid command"},
         {"accByTiles -1 for a run", Place, With (AccSettings, "accByTiles", "-1"), "Invalid command"},
         // Tiles 0.3 m wide: runs ending beyond 10,000 km.
-        {"9999 pieces by 9999 tiles", Place, RunByPieces ("9999", "9999"), "Invalid command"},
-        {"2^31 - 1 pieces", Place, RunByPieces ("2147483647", "1"), "Invalid command"},
-        {"2^31 - 1 pieces by 2^31 - 1 tiles", Place, RunByPieces ("2147483647", "2147483647"), "Invalid command"},
-        {"just beyond the bound", Place, RunByPieces ("33333334", "1"), "Invalid command"},
+        {"9999 pieces by 9999 tiles", Place, RunByPieces ("9999", "9999"), RunTooLong},
+        {"2^31 - 1 pieces", Place, RunByPieces ("2147483647", "1"), RunTooLong},
+        {"2^31 - 1 pieces by 2^31 - 1 tiles", Place, RunByPieces ("2147483647", "2147483647"), RunTooLong},
+        {"just beyond the bound", Place, RunByPieces ("33333334", "1"), RunTooLong},
+        {"a bad member beside a run too long", Place, With (RunByPieces ("9999", "9999"), "accColor", R"("3")"),
+         "Invalid command"},
         {"items not a list", Delete, R"({"command": "dlg-deleteList", "items": 1})", "Invalid command"},
         {"items with a text", Delete, R"({"command": "dlg-deleteList", "items": [0, "1"]})", "Invalid command"},
         {"items with a real", Delete, R"({"command": "dlg-deleteList", "items": [0.5]})", "Invalid command"},
@@ -327,7 +334,7 @@ TEST_F (PageCommands, ARunByOnePointIsMeasuredWithTheObjectsTiles)
         vemrox::DoOpenBrowser (vemrox::PlaceAccessoriesPage);
         const Answer a = Send (vemrox::PlaceAccessoriesPage, c.request);
         EXPECT_EQ (a.status, c.taken ? 1 : 0) << c.what;
-        EXPECT_EQ (a.error, c.taken ? "" : "Invalid command") << c.what;
+        EXPECT_EQ (a.error, c.taken ? "" : RunTooLong) << c.what;
         EXPECT_EQ (Open (vemrox::PlaceAccessoriesPage), !c.taken) << c.what;
         EXPECT_EQ (accParams.accPieces != 4, c.taken) << c.what;
         CloseBoth ();

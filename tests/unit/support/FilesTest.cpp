@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "File.hpp"
+#include "ScratchFolder.hpp"
 #include "TestHost.hpp"
 #include "gsroot/FileFailures.hpp"
 #include "report/ReportWindow.hpp"
@@ -20,15 +21,13 @@ namespace {
 
 const char* const roofText = "Ziegel rot \xC3\x84\xC3\x96\xC3\x9C \xE5\xB1\x8B\xE6\xA0\xB9\n";   // Ziegel rot ÄÖÜ 屋根
 
-class Files : public ::testing::Test {
+class Files : public ScratchFolderTest {
 protected:
     void SetUp () override
     {
         testhost::ResetHost ();
         testhost::BindHost ();
-        char pattern[] = "/tmp/ardeno-files-XXXXXX";
-        ASSERT_NE (::mkdtemp (pattern), nullptr);
-        root = pattern;
+        ScratchFolderTest::SetUp ();
         // A folder "Dächer/屋根": every path below holds both kinds of letters.
         folderPath = root + "/D\xC3\xA4" "cher/\xE5\xB1\x8B\xE6\xA0\xB9";
         ASSERT_EQ (IO::fileSystem.CreateFolder (IO::Location ((root + "/D\xC3\xA4" "cher").c_str ())), NoError);
@@ -36,7 +35,7 @@ protected:
     }
     void TearDown () override
     {
-        std::filesystem::remove_all (root);
+        ScratchFolderTest::TearDown ();
         testhost::ResetHost ();
     }
 
@@ -60,7 +59,6 @@ protected:
     }
     static std::vector<host::Report> Reports () { return host::Reports ().Entries (); }
 
-    std::string root;
     std::string folderPath;
 };
 
@@ -204,6 +202,77 @@ TEST_F (Files, APipeOrADeviceIsNeitherReadNorReplaced)
         EXPECT_EQ (Reports ()[1].text.rfind ("File replace error: '" + folderPath + "/" + name + "' #", 0), 0u) << Reports ()[1].text;
     }
     EXPECT_EQ (Entries ().size (), names.size ());
+}
+
+// A link to a regular file is written through, as the host writes its own files: the link
+// stays, the file it leads to takes the bytes and keeps its permissions, and nothing is
+// left beside either.
+TEST_F (Files, ALinkToARegularFileIsWrittenThroughAndKeepsThePermissions)
+{
+    const std::string real = root + "/real";
+    ASSERT_EQ (::mkdir (real.c_str (), 0700), 0);
+    std::ofstream (real + "/Dach.txt", std::ios::binary) << "old";
+    ASSERT_EQ (::chmod ((real + "/Dach.txt").c_str (), 0640), 0);
+    ASSERT_EQ (::symlink ((real + "/Dach.txt").c_str (), (folderPath + "/Dach.txt").c_str ()), 0);
+    ASSERT_EQ (vemrox::TextFileWrite (At ("Dach.txt"), roofText), NoError);
+    struct stat info {};
+    ASSERT_EQ (::lstat ((folderPath + "/Dach.txt").c_str (), &info), 0);
+    EXPECT_TRUE (S_ISLNK (info.st_mode));
+    EXPECT_EQ (Read (real + "/Dach.txt"), roofText);
+    ASSERT_EQ (::stat ((real + "/Dach.txt").c_str (), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    EXPECT_EQ (Entries (), std::vector<std::string> {"Dach.txt"});
+    EXPECT_EQ (std::distance (std::filesystem::directory_iterator (real), std::filesystem::directory_iterator ()), 1);
+    EXPECT_TRUE (Reports ().empty ());
+}
+
+// A replaced file keeps its permission bits, a read-only one too; a new file gets the defaults.
+TEST_F (Files, AReplacedFileKeepsItsPermissions)
+{
+    for (const mode_t mode : {mode_t (0600), mode_t (0400), mode_t (0754)}) {
+        Put ("Dach.txt", "old");
+        ASSERT_EQ (::chmod ((folderPath + "/Dach.txt").c_str (), mode), 0);
+        ASSERT_EQ (vemrox::TextFileWrite (At ("Dach.txt"), "new"), NoError) << std::oct << mode;
+        EXPECT_EQ (Content ("Dach.txt"), "new") << std::oct << mode;
+        struct stat info {};
+        ASSERT_EQ (::stat ((folderPath + "/Dach.txt").c_str (), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, mode) << std::oct << mode;
+    }
+    EXPECT_TRUE (Reports ().empty ());
+}
+
+// A link that leads nowhere, to a folder or to a pipe is refused before anything is
+// written: renaming over it would put a file where the link was.
+TEST_F (Files, ALinkToNoRegularFileIsRefusedAndStays)
+{
+    ASSERT_EQ (::mkdir ((root + "/folder").c_str (), 0700), 0);
+    ASSERT_EQ (::mkfifo ((root + "/pipe").c_str (), 0600), 0);
+    const struct {
+        const char* name;
+        std::string target;
+    } cases[] = {
+        {"nowhere", root + "/missing"},
+        {"folder", root + "/folder"},
+        {"pipe", root + "/pipe"},
+        {"loop", "loop"},
+    };
+    for (const auto& c : cases) {
+        host::Reports ().Clear ();
+        const std::string link = folderPath + "/" + c.name;
+        ASSERT_EQ (::symlink (c.target.c_str (), link.c_str ()), 0) << c.name;
+        EXPECT_EQ (vemrox::TextFileWrite (At (c.name), "x"), IO::WrongKind) << c.name;
+        GS::Array<unsigned char> bytes {1};
+        EXPECT_EQ (vemrox::FileWrite (At (c.name), bytes), IO::WrongKind) << c.name;
+        char target[4096] = {};
+        ASSERT_GT (::readlink (link.c_str (), target, sizeof target - 1), 0) << c.name;
+        EXPECT_EQ (target, c.target) << c.name;
+        ASSERT_EQ (Reports ().size (), 2u) << c.name;
+        for (const host::Report& r : Reports ())
+            EXPECT_EQ (r.text.rfind ("File replace error: '" + link + "' #", 0), 0u) << r.text;
+    }
+    EXPECT_FALSE (std::filesystem::exists (root + "/missing"));
+    EXPECT_TRUE (std::filesystem::is_empty (root + "/folder"));
+    EXPECT_EQ (Entries ().size (), std::size (cases));
 }
 
 // Whole-file reads stop at 256 MiB: a bigger file is refused before it is read.

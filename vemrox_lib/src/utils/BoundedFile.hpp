@@ -11,7 +11,8 @@ namespace vemrox {
 constexpr size_t MaxReadFileBytes = size_t (256) << 20;
 
 // Reads the whole file into bytes. False, with error naming the path and the reason
-// (cannot be opened, not a regular file, larger than the bound, unreadable), otherwise.
+// (cannot be opened, not a regular file, larger than the bound, unreadable; texts of the
+// resources), otherwise.
 bool ReadBoundedFile (const std::string& path, std::string& bytes, std::string& error);
 
 } // namespace vemrox

@@ -10,6 +10,7 @@
 #include "platform/FolderManager.hpp"
 #include "utils/BoundedFile.hpp"
 #include "utils/Utf8Text.hpp"
+#include "utils/WritePlace.hpp"
 
 namespace vemrox {
 
@@ -110,20 +111,23 @@ GSErrCode ReadWhole (const IO::Location& location, bool clearFirst, Take take, G
 
 GSErrCode WriteWhole (const IO::Location& location, const char* data, UInt64 length, FileReport writeError)
 {
-    // A folder, device or pipe in the file's place would be replaced by the rename.
-    if (IO::File (location, IO::File::Fail).GetStatus () == IO::WrongKind) {
-        Report (ReplaceErrorReport, location, IO::WrongKind);
-        return IO::WrongKind;
+    // The new file goes beside the regular file that takes the bytes (the one a link
+    // leads to) and is renamed over it; anything else there would be replaced, so it is refused.
+    IO::Location place;
+    GSErrCode error = WritePlaceOf (location, place);
+    if (error != NoError) {
+        Report (ReplaceErrorReport, location, error);
+        return error;
     }
     IO::Name name;
-    IO::Location temporary = location;
+    IO::Location temporary = place;
     const IO::Name temporaryName (GS::UniString (".ardeno-") + GS::Guid::Generate ().ToUniString () + ".tmp");
-    if (location.GetLastLocalName (&name) != NoError || temporary.DeleteLastLocalName () != NoError ||
+    if (place.GetLastLocalName (&name) != NoError || temporary.DeleteLastLocalName () != NoError ||
         temporary.AppendToLocal (temporaryName) != NoError) {
         Report (CreationErrorReport, location, APIERR_BADPARS);
         return APIERR_BADPARS;
     }
-    GSErrCode error = IO::fileSystem.CreateFile (temporary);
+    error = IO::fileSystem.CreateFile (temporary);
     if (error != NoError) {
         Report (CreationErrorReport, location, error);
         return error;
@@ -145,6 +149,10 @@ GSErrCode WriteWhole (const IO::Location& location, const char* data, UInt64 len
             }
         }
     }
+    // The old file's permission bits once the bytes are in, so a read-only file is
+    // replaced all the same, as the host replaces its own.
+    if (error == NoError)
+        error = KeepPermissions (place, temporary);
     if (error == NoError)
         error = IO::fileSystem.Rename (temporary, name);
     if (error != NoError) {
