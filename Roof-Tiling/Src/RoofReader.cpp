@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Messages.hpp"
-#include "PointClusters.hpp"
 #include "ResourceIds.hpp"
 #include "RoofGeometry.hpp"
 #include "RoofPlanes.hpp"
+#include "TopPolygons.hpp"
 #include "attributes/AttributeReads.hpp"
 #include "attributes/AttributeRecords.hpp"
 #include "generic/Database.hpp"
@@ -24,11 +24,6 @@
 
 namespace {
 
-// Two model vertices are one when every axis agrees within this.
-constexpr double SameVertex = 0.01;
-// A face smaller than a plane can be collapses to one node when its corners lie this
-// close together; a longer one is a needle, which the polygon checker cuts.
-constexpr double SmallFaceReach = 0.03;
 // A normal needs at least this much z to face upwards.
 constexpr double UpwardNormalZ = 1e-5;
 // Lifts the base level just above the first vertex and the story level just below the story.
@@ -145,10 +140,6 @@ struct PolygonBuffers {
     const Int32* Ends () const { return reinterpret_cast<const Int32*> (*ends); }
 };
 
-bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
-{
-    return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
-}
 
 // True when the vertices from..to-1 hold at least three different points.
 bool HasThreeDistinct (const API_Coord3D* v, Int32 from, Int32 to)
@@ -238,19 +229,6 @@ GSErrCode ReadVertex (Int32 index, API_Coord3D* v)
     return err;
 }
 
-// One top polygon of a body as the model chains it: its edges in order, a marker
-// (contourEnd) after each contour.
-struct ModelEdge {
-    API_Coord3D a;
-    API_Coord3D b;
-    bool        contourEnd;
-};
-
-struct TopPolygon {
-    API_Coord3D            normal;
-    std::vector<ModelEdge> edges;
-};
-
 // Reads the polygon edges fpedg..lpedg.
 GSErrCode ReadPolygonEdges (const API_PgonType& pgon, TopPolygon& top)
 {
@@ -275,113 +253,6 @@ GSErrCode ReadPolygonEdges (const API_PgonType& pgon, TopPolygon& top)
         top.edges.push_back ({a, b, false});
     }
     return NoError;
-}
-
-// The plan-independent area of a top polygon's outer contour (its first), with its
-// vertices where their nodes are (at[], from the polygon's first point on), and whether all of them lie within `reach`
-// of one another.
-struct FaceSize {
-    double area = 0.0;
-    bool   compact = true;
-};
-
-FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at, double reach)
-{
-    FaceSize size;
-    API_Coord3D sum {0.0, 0.0, 0.0};
-    const API_Coord3D& origin = at[first];
-    size_t k = first;
-    std::vector<API_Coord3D> corners;
-    for (const ModelEdge& edge : top.edges) {
-        if (edge.contourEnd)
-            break;
-        const API_Coord3D& a = at[k++];
-        const API_Coord3D& b = at[k++];
-        const API_Coord3D u {a.x - origin.x, a.y - origin.y, a.z - origin.z};
-        const API_Coord3D w {b.x - origin.x, b.y - origin.y, b.z - origin.z};
-        sum.x += u.y * w.z - u.z * w.y;
-        sum.y += u.z * w.x - u.x * w.z;
-        sum.z += u.x * w.y - u.y * w.x;
-        corners.push_back (a);
-    }
-    size.area = 0.5 * std::sqrt (sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-    for (size_t i = 0; i < corners.size () && size.compact; ++i) {
-        for (size_t j = i + 1; j < corners.size () && size.compact; ++j) {
-            const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;
-            size.compact = std::sqrt (dx * dx + dy * dy + dz * dz) < reach;
-        }
-    }
-    return size;
-}
-
-// Vertices of the body's top polygons that are one model vertex (SameModelVertex, taken
-// transitively) all move to the same node, so that every plane around a cluster of near
-// skeleton nodes drops the same short edges and keeps the same corner. A face left
-// smaller than a plane can be (the face of a jog of a centimetre or two) is one node as
-// a whole: its neighbours then meet across it instead of each keeping an edge of it.
-void JoinNearVertices (std::vector<TopPolygon>& tops)
-{
-    std::vector<API_Coord3D> points;
-    for (const TopPolygon& top : tops) {
-        for (const ModelEdge& edge : top.edges) {
-            if (!edge.contourEnd) {
-                points.push_back (edge.a);
-                points.push_back (edge.b);
-            }
-        }
-    }
-    std::vector<size_t> node = pointclusters::ClusterLeast (points, SameVertex, SameModelVertex);
-    // Each round collapses at least one face to a node, so the rounds are bounded.
-    std::vector<API_Coord3D> at = pointclusters::ClusterNodes (points, node);
-    for (size_t round = 0; round < tops.size (); ++round) {
-        bool collapsed = false;
-        size_t first = 0;
-        for (const TopPolygon& top : tops) {
-            const size_t next = first + 2 * static_cast<size_t> (std::count_if (
-                top.edges.begin (), top.edges.end (), [] (const ModelEdge& e) { return !e.contourEnd; }));
-            if (top.edges.empty () || top.edges.front ().contourEnd) {
-                first = next;
-                continue;
-            }
-            const FaceSize size = OuterSize (top, first, at, SmallFaceReach);
-            size_t k = first;
-            size_t least = node[first];
-            bool single = true;
-            for (const ModelEdge& edge : top.edges) {
-                if (edge.contourEnd)
-                    break;
-                for (size_t m : {node[k], node[k + 1]}) {
-                    single = single && m == least;
-                    if (pointclusters::Less (points[m], points[least]))
-                        least = m;
-                }
-                k += 2;
-            }
-            if (!single && size.area < RoofTol::MinPlaneArea && size.compact) {
-                std::vector<size_t> members;
-                for (size_t m = first; m < k; ++m)
-                    members.push_back (node[m]);
-                for (size_t& n : node) {
-                    if (std::find (members.begin (), members.end (), n) != members.end ())
-                        n = least;
-                }
-                collapsed = true;
-            }
-            first = next;
-        }
-        if (!collapsed)
-            break;
-        at = pointclusters::ClusterNodes (points, node);
-    }
-    size_t k = 0;
-    for (TopPolygon& top : tops) {
-        for (ModelEdge& edge : top.edges) {
-            if (!edge.contourEnd) {
-                edge.a = at[k++];
-                edge.b = at[k++];
-            }
-        }
-    }
 }
 
 // Chains one top polygon's edges into the buffers.
@@ -814,6 +685,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                     return failModel (err);
             }
             JoinNearVertices (tops);
+            SplitPinchedContours (tops);
         } catch (const std::bad_alloc&) {
             return fail (RoofMemoryReason, APIERR_MEMFULL);
         }

@@ -1,0 +1,215 @@
+#include "TopPolygons.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "PointClusters.hpp"
+#include "RoofGeometry.hpp"
+
+namespace {
+
+// Two model vertices are one when every axis agrees within this.
+constexpr double SameVertex = 0.01;
+// A face smaller than a plane can be collapses to one node when its corners lie this
+// close together; a longer one is a needle, which the polygon checker cuts.
+constexpr double SmallFaceReach = 0.03;
+
+bool SamePoint (const API_Coord3D& p, const API_Coord3D& q)
+{
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+}
+
+// The area of the loop of points, in its own plane, taken from its first point.
+double LoopArea (const std::vector<API_Coord3D>& loop)
+{
+    if (loop.size () < 3)
+        return 0.0;
+    API_Coord3D sum {0.0, 0.0, 0.0};
+    const API_Coord3D& o = loop[0];
+    for (size_t k = 1; k + 1 < loop.size (); ++k) {
+        const API_Coord3D u {loop[k].x - o.x, loop[k].y - o.y, loop[k].z - o.z};
+        const API_Coord3D w {loop[k + 1].x - o.x, loop[k + 1].y - o.y, loop[k + 1].z - o.z};
+        sum.x += u.y * w.z - u.z * w.y;
+        sum.y += u.z * w.x - u.x * w.z;
+        sum.z += u.x * w.y - u.y * w.x;
+    }
+    return 0.5 * std::sqrt (sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+}
+
+// The plan-independent area of a top polygon's outer contour (its first), with its
+// vertices where their nodes are (at[], from the polygon's first point on), and whether all of them lie within `reach`
+// of one another.
+struct FaceSize {
+    double area = 0.0;
+    bool   compact = true;
+};
+
+FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at, double reach)
+{
+    FaceSize size;
+    API_Coord3D sum {0.0, 0.0, 0.0};
+    const API_Coord3D& origin = at[first];
+    size_t k = first;
+    std::vector<API_Coord3D> corners;
+    for (const ModelEdge& edge : top.edges) {
+        if (edge.contourEnd)
+            break;
+        const API_Coord3D& a = at[k++];
+        const API_Coord3D& b = at[k++];
+        const API_Coord3D u {a.x - origin.x, a.y - origin.y, a.z - origin.z};
+        const API_Coord3D w {b.x - origin.x, b.y - origin.y, b.z - origin.z};
+        sum.x += u.y * w.z - u.z * w.y;
+        sum.y += u.z * w.x - u.x * w.z;
+        sum.z += u.x * w.y - u.y * w.x;
+        corners.push_back (a);
+    }
+    size.area = 0.5 * std::sqrt (sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+    for (size_t i = 0; i < corners.size () && size.compact; ++i) {
+        for (size_t j = i + 1; j < corners.size () && size.compact; ++j) {
+            const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;
+            size.compact = std::sqrt (dx * dx + dy * dy + dz * dz) < reach;
+        }
+    }
+    return size;
+}
+
+} // namespace
+
+bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
+{
+    return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
+}
+
+// Every plane around a cluster of near skeleton nodes drops the same short edges and keeps
+// the same corner. A face left smaller than a plane can be (the face of a jog of a
+// centimetre or two) is one node as a whole: its neighbours then meet across it instead
+// of each keeping an edge of it.
+void JoinNearVertices (std::vector<TopPolygon>& tops)
+{
+    std::vector<API_Coord3D> points;
+    for (const TopPolygon& top : tops) {
+        for (const ModelEdge& edge : top.edges) {
+            if (!edge.contourEnd) {
+                points.push_back (edge.a);
+                points.push_back (edge.b);
+            }
+        }
+    }
+    std::vector<size_t> node = pointclusters::ClusterLeast (points, SameVertex, SameModelVertex);
+    // Each round collapses at least one face to a node, so the rounds are bounded.
+    std::vector<API_Coord3D> at = pointclusters::ClusterNodes (points, node);
+    for (size_t round = 0; round < tops.size (); ++round) {
+        bool collapsed = false;
+        size_t first = 0;
+        for (const TopPolygon& top : tops) {
+            const size_t next = first + 2 * static_cast<size_t> (std::count_if (
+                top.edges.begin (), top.edges.end (), [] (const ModelEdge& e) { return !e.contourEnd; }));
+            if (top.edges.empty () || top.edges.front ().contourEnd) {
+                first = next;
+                continue;
+            }
+            const FaceSize size = OuterSize (top, first, at, SmallFaceReach);
+            size_t k = first;
+            size_t least = node[first];
+            bool single = true;
+            for (const ModelEdge& edge : top.edges) {
+                if (edge.contourEnd)
+                    break;
+                for (size_t m : {node[k], node[k + 1]}) {
+                    single = single && m == least;
+                    if (pointclusters::Less (points[m], points[least]))
+                        least = m;
+                }
+                k += 2;
+            }
+            if (!single && size.area < RoofTol::MinPlaneArea && size.compact) {
+                std::vector<size_t> members;
+                for (size_t m = first; m < k; ++m)
+                    members.push_back (node[m]);
+                for (size_t& n : node) {
+                    if (std::find (members.begin (), members.end (), n) != members.end ())
+                        n = least;
+                }
+                collapsed = true;
+            }
+            first = next;
+        }
+        if (!collapsed)
+            break;
+        at = pointclusters::ClusterNodes (points, node);
+    }
+    size_t k = 0;
+    for (TopPolygon& top : tops) {
+        for (ModelEdge& edge : top.edges) {
+            if (!edge.contourEnd) {
+                edge.a = at[k++];
+                edge.b = at[k++];
+            }
+        }
+    }
+}
+
+
+void SplitPinchedContours (std::vector<TopPolygon>& tops)
+{
+    const size_t count = tops.size ();
+    for (size_t t = 0; t < count; ++t) {
+        std::vector<std::vector<API_Coord3D>> contours (1);
+        for (const ModelEdge& edge : tops[t].edges) {
+            if (edge.contourEnd)
+                contours.emplace_back ();
+            else if (!SamePoint (edge.a, edge.b))
+                contours.back ().push_back (edge.a);
+        }
+        std::vector<ModelEdge> kept;
+        const auto add = [] (std::vector<ModelEdge>& edges, const std::vector<API_Coord3D>& loop) {
+            if (!edges.empty ())
+                edges.push_back ({{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, true});
+            for (size_t k = 0; k < loop.size (); ++k)
+                edges.push_back ({loop[k], loop[(k + 1) % loop.size ()], false});
+        };
+        bool outer = true;
+        for (const std::vector<API_Coord3D>& contour : contours) {
+            if (contour.empty ())
+                continue;
+            // Cut at every node met again: what lies between is a loop of its own.
+            std::vector<std::vector<API_Coord3D>> loops;
+            std::vector<API_Coord3D> stack;
+            for (const API_Coord3D& p : contour) {
+                const auto again = std::find_if (stack.begin (), stack.end (), [&] (const API_Coord3D& q) { return SamePoint (p, q); });
+                if (again == stack.end ()) {
+                    stack.push_back (p);
+                    continue;
+                }
+                loops.emplace_back (again, stack.end ());
+                stack.erase (again + 1, stack.end ());
+            }
+            loops.push_back (std::move (stack));
+            loops.erase (std::remove_if (loops.begin (), loops.end (),
+                                         [] (const std::vector<API_Coord3D>& l) { return LoopArea (l) < RoofTol::MinPlaneArea; }),
+                         loops.end ());
+            if (!outer) {
+                for (const auto& loop : loops)
+                    add (kept, loop);
+                continue;
+            }
+            outer = false;
+            if (loops.empty ()) {
+                kept.clear ();
+                break;          // no outer contour: the polygon goes
+            }
+            std::stable_sort (loops.begin (), loops.end (),
+                              [] (const auto& l, const auto& r) { return LoopArea (l) > LoopArea (r); });
+            add (kept, loops[0]);
+            for (size_t k = 1; k < loops.size (); ++k) {
+                TopPolygon part {tops[t].normal, {}};
+                add (part.edges, loops[k]);
+                tops.push_back (std::move (part));
+            }
+        }
+        tops[t].edges = std::move (kept);
+    }
+    tops.erase (std::remove_if (tops.begin (), tops.end (), [] (const TopPolygon& top) { return top.edges.empty (); }),
+                tops.end ());
+}

@@ -1,0 +1,39 @@
+// The top polygons of a roof's model as the reader takes them, and how their vertices
+// become the nodes the roof planes share. A model's faces meet in its vertices, but its
+// features may be smaller than the edge analysis can tell apart (a jog of a wall by a
+// centimetre or two): such vertices are one node, faces smaller than a plane can be are
+// a node as a whole, and a face that then runs through one node twice is as many faces
+// as the loops it makes, without those that enclose nothing.
+#pragma once
+
+#include <vector>
+
+#include "ACAPinc.h"
+
+// One top polygon of a body as the model chains it: its edges in order, a marker
+// (contourEnd) after each contour.
+struct ModelEdge {
+    API_Coord3D a;
+    API_Coord3D b;
+    bool        contourEnd;
+};
+
+struct TopPolygon {
+    API_Coord3D            normal;
+    std::vector<ModelEdge> edges;
+};
+
+// True when every axis of the two agrees within 1 cm: one model vertex.
+bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q);
+
+// Vertices of the polygons that are one model vertex (SameModelVertex, taken
+// transitively) all move to the same node, at pointclusters::ClusterNodes; a face whose
+// outer contour is left smaller than a plane (RoofTol::MinPlaneArea) with its corners
+// within a few centimetres is one node as a whole.
+void JoinNearVertices (std::vector<TopPolygon>& tops);
+
+// After the join, a contour that runs through one node twice is cut there into simple
+// loops; loops that enclose no plane's area go. The largest loop of an outer contour
+// stays the polygon's, the others become polygons of the same normal; a hole keeps its
+// loops. Edges whose ends are one node go.
+void SplitPinchedContours (std::vector<TopPolygon>& tops);
