@@ -116,6 +116,11 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
         {"walls a few centimetres out of line", 127.793003,
          {{-0.082898, 26.308539}, {2.221205, 16.802390}, {2.362092, 16.802927}, {2.362092, 4.862555}, {9.991062, 8.194581},
           {9.907353, 16.802658}, {19.356371, 16.802658}, {19.673877, 35.928402}}},
+        // A finger 1.5 cm wide and 30 cm long: once its corners are joined, its faces run
+        // out to its tip and back through one node twice.
+        {"a finger 1.5 cm wide", 292.159062,
+         {{0, 9.606376}, {17.939704, 16.963095}, {7.975378, 16.956707}, {7.970407, 17.257155}, {7.955083, 17.257155},
+          {7.959085, 16.963095}}},
         // Two wings meeting corner to corner over 16.5 mm: a ridge runs through the neck,
         // and the eaves beside it end at its foot.
         {"wings joined by a neck of 16.5 mm", 37.0,

@@ -18,6 +18,8 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double kSame = 0.002;
 // The analysis joins nodes within 1 cm, transitively: a corner of a jog may move by this.
 constexpr double kJoinedJog = 0.03;
+// How far apart one node may lie in two readings: 1 cm per axis.
+constexpr double kJoinedNode = 0.0173;
 // Two readings of one roof agree on a stretch when their edges run along it within this,
 // in the same line (within kSameLineDeg).
 constexpr double kSameStretch = 0.03;
@@ -81,12 +83,14 @@ private:
     std::map<std::pair<long long, long long>, std::vector<size_t>> cells;
 };
 
-// True when the two edges run along one line, either way.
+// True when the two edges run along one line, either way. The nodes at their ends may lie
+// a joined node's reach apart in the two readings, which turns a short edge further.
 bool InLine (const CodedEdge& e, const CodedEdge& o)
 {
     const double ex = e.b.x - e.a.x, ey = e.b.y - e.a.y, ox = o.b.x - o.a.x, oy = o.b.y - o.a.y;
+    const double shorter = std::min (std::hypot (ex, ey), std::hypot (ox, oy));
     const double cross = std::fabs (ex * oy - ey * ox) / (std::hypot (ex, ey) * std::hypot (ox, oy));
-    return cross < std::sin (kSameLineDeg * Pi / 180.0);
+    return cross < std::sin (kSameLineDeg * Pi / 180.0 + std::atan (2.0 * kJoinedNode / shorter));
 }
 
 // True when the edge parts two planes of one slope and fall (within a degree): where two
