@@ -136,8 +136,9 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
     }
 }
 
-// The sweep over generated outlines. Not yet clean: slivers beside jogs still leave some
-// edges free or 111 (docs/edge-analysis.md, Known limits), so it runs on demand:
+// The sweep over generated outlines. Not yet clean: fingers, slots and jogs of 1 to 2 cm
+// still read differently when turned, and some of their eaves as free
+// (docs/edge-analysis.md, Known limits), so it runs on demand:
 // --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
 // ARDENO_OUTLINE_ROOFS for more outlines.
 TEST (BuildingRoofs, DISABLED_EveryInnerEdgeIsSharedUprightAndTurned)
