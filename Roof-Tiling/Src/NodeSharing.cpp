@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <numeric>
 #include <vector>
 
@@ -309,10 +309,15 @@ bool SplitEdgesAtNodes (Tiling& tiling)
     const auto cellOf = [] (double x, double y) {
         return std::make_pair (static_cast<long long> (std::floor (x / SplitCell)), static_cast<long long> (std::floor (y / SplitCell)));
     };
-    std::map<std::pair<long long, long long>, std::vector<size_t>> cells;
+    const auto key = [] (std::pair<long long, long long> c) {
+        return static_cast<unsigned long long> (c.first) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long> (c.second);
+    };
+    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
     for (size_t n = 0; n < nodes.size (); ++n)
-        cells[cellOf (nodes[n].x, nodes[n].y)].push_back (n);
+        cells[key (cellOf (nodes[n].x, nodes[n].y))].push_back (n);
 
+    std::vector<std::pair<long long, long long>> near;
+    std::vector<std::pair<double, RV_Vector3D>> inside;
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
         if (poly == nullptr || tiling.Verts (i) == nullptr || poly->nVerts < 2)
@@ -328,26 +333,35 @@ bool SplitEdgesAtNodes (Tiling& tiling)
             const double length2 = VectProdDot (d, d);
             if (!(length2 > 0.0))
                 continue;
-            // The cells along the edge and around them.
-            std::vector<std::pair<long long, long long>> near;
-            const double length = std::sqrt (length2);
-            const long long steps = static_cast<long long> (std::ceil (length / SplitCell)) + 1;
-            for (long long step = 0; step <= steps; ++step) {
-                const double f = static_cast<double> (step) / static_cast<double> (steps);
-                const auto c = cellOf (a.x + f * d.x, a.y + f * d.y);
-                for (long long dx = -1; dx <= 1; ++dx)
-                    for (long long dy = -1; dy <= 1; ++dy)
-                        near.push_back ({c.first + dx, c.second + dy});
+            // The cells the edge's box meets, or for a long slanting edge those along it.
+            near.clear ();
+            const auto low = cellOf (std::min (a.x, b.x) - RoofTol::SharedNode, std::min (a.y, b.y) - RoofTol::SharedNode);
+            const auto high = cellOf (std::max (a.x, b.x) + RoofTol::SharedNode, std::max (a.y, b.y) + RoofTol::SharedNode);
+            if ((high.first - low.first + 1) * (high.second - low.second + 1) <= 16) {
+                for (long long x = low.first; x <= high.first; ++x)
+                    for (long long y = low.second; y <= high.second; ++y)
+                        near.push_back ({x, y});
+            } else {
+                const long long steps = static_cast<long long> (std::ceil (std::sqrt (length2) / SplitCell)) + 1;
+                for (long long step = 0; step <= steps; ++step) {
+                    const double f = static_cast<double> (step) / static_cast<double> (steps);
+                    const auto c = cellOf (a.x + f * d.x, a.y + f * d.y);
+                    for (long long dx = -1; dx <= 1; ++dx)
+                        for (long long dy = -1; dy <= 1; ++dy)
+                            near.push_back ({c.first + dx, c.second + dy});
+                }
+                std::sort (near.begin (), near.end ());
+                near.erase (std::unique (near.begin (), near.end ()), near.end ());
             }
-            std::sort (near.begin (), near.end ());
-            near.erase (std::unique (near.begin (), near.end ()), near.end ());
-            std::vector<std::pair<double, RV_Vector3D>> inside;
+            inside.clear ();
             for (const auto& c : near) {
-                const auto found = cells.find (c);
+                const auto found = cells.find (key (c));
                 if (found == cells.end ())
                     continue;
                 for (size_t n : found->second) {
                     const RV_Vector3D& p = nodes[n];
+                    if (cellOf (p.x, p.y) != c)
+                        continue;       // another cell of the same key
                     const double t = VectProdDot (p - a, d) / length2;
                     if (!(t > 0.0 && t < 1.0))
                         continue;
