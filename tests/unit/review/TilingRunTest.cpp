@@ -39,6 +39,18 @@ protected:
                    NoError);
     }
 
+    // The re-fit an edit of the roof starts, in the edit's undo step.
+    static void Refit (const char* roof)
+    {
+        RoofTiling run (&rtcbd);
+        GS::Array<API_Guid> walls, fills;
+        EXPECT_EQ (InUndoStep ([&] () {
+                       run.DoUpdateTile (Guid (roof), walls, fills);
+                       return NoError;
+                   }),
+                   NoError);
+    }
+
     static bool PaletteOpen () { return DGIsModelessDialogVisible (EdgeReviewPaletteId); }
 };
 
@@ -158,13 +170,7 @@ TEST_F (TilingRun, ReFitTellsOfAnObjectThatCouldNotBePutBack)
         host::Project ().GoToStory (0);
         if (refused)
             host::Project ().RefuseElementChanges (Guid ("TB"), 1);
-        RoofTiling refit (&rtcbd);
-        GS::Array<API_Guid> walls, fills;
-        EXPECT_EQ (InUndoStep ([&] () {
-                       refit.DoUpdateTile (Guid ("R1"), walls, fills);
-                       return NoError;
-                   }),
-                   NoError);
+        Refit ("R1");
         EXPECT_TRUE (PaletteOpen ());
         const std::vector<host::ShownAlert>& alerts = host::Dialogs ().Alerts ();
         ASSERT_EQ (alerts.size (), refused ? 1u : 0u);
@@ -291,13 +297,7 @@ TEST_F (TilingRun, LeftoverReviewObjectsGoBeforeTheNextReview)
             host::Reports ().Clear ();
             host::Project ().SetSelection ({Guid ("R1")});
             if (refit) {
-                RoofTiling run (&rtcbd);
-                GS::Array<API_Guid> walls, fills;
-                EXPECT_EQ (InUndoStep ([&] () {
-                               run.DoUpdateTile (Guid ("R1"), walls, fills);
-                               return NoError;
-                           }),
-                           NoError);
+                Refit ("R1");
             } else {
                 Run ();
             }
@@ -334,13 +334,7 @@ TEST_F (TilingRun, ReReviewReadsTheWallsNearTheRoof)
         dummy_veglegesites_folyamatban = false;
         LoadProject (placetest::Project (placetest::GableRoof ("R1", 0, 0, 3) + "," + wall));
         host::Project ().GoToStory (0);
-        RoofTiling refit (&rtcbd);
-        GS::Array<API_Guid> walls, fills;
-        EXPECT_EQ (InUndoStep ([&] () {
-                       refit.DoUpdateTile (Guid ("R1"), walls, fills);
-                       return NoError;
-                   }),
-                   NoError);
+        Refit ("R1");
         EXPECT_TRUE (PaletteOpen ());
         EXPECT_EQ (wallSections.count, wall == near ? 4u : 0u);
         ASSERT_EQ (roofs.GetSize (), 2u);
