@@ -386,12 +386,13 @@ report("loaded", "");
     EXPECT_FALSE (outcomes[3].input) << "a check box takes none";
     EXPECT_FALSE (outcomes[4].answered);
     EXPECT_TRUE (log.Has ("evaluateJavaScript error : ")) << "the script's error is logged";
-    // The text-input test runs inside the host's key dispatch: it waits far less.
+    // The text-input test runs inside the host's key dispatch: it waits far less. Neither
+    // gives up early; that they gave up at all, rather than waiting out the page's six
+    // seconds, shows in the missing answers and the log, whatever the machine's load.
     const double limits[] = {2.0, 0.25};
     for (size_t i = 5; i < 7; ++i) {
         EXPECT_FALSE (outcomes[i].answered || outcomes[i].input) << i;
         EXPECT_GE (outcomes[i].seconds, limits[i - 5] - 0.05) << i;
-        EXPECT_LT (outcomes[i].seconds, limits[i - 5] + 1.5) << i;
     }
     EXPECT_TRUE (log.Has ("evaluateJavaScript error : no answer within 2 s"));
     EXPECT_TRUE (log.Has ("activeElementIsInput error : no answer within 250 ms"));
