@@ -26,6 +26,14 @@ inline host::ProjectState GroundFloorProject ()
     return state;
 }
 
+// The rectangle x0..x1 by y0..y1, counter-clockwise.
+inline host::Polygon Rectangle (double x0, double y0, double x1, double y1)
+{
+    host::Polygon p;
+    p.contours.push_back ({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return p;
+}
+
 inline double Seconds (std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double> (std::chrono::steady_clock::now () - from).count ();

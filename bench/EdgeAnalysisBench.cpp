@@ -38,13 +38,6 @@ API_Guid Guid (int n)
     return APIGuidFromString (text);
 }
 
-host::Polygon Rectangle (double x0, double y0, double x1, double y1)
-{
-    host::Polygon p;
-    p.contours.push_back ({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    return p;
-}
-
 host::ProjectElement Roof (int n, const host::Polygon& outline)
 {
     host::ProjectElement e;
@@ -117,18 +110,18 @@ host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
         const double y1 = y0 + 8.0;
         const double ym = y0 + 4.0;
         if (house % 2 == 0) {
-            state.elements.push_back (HipRoof (++n, Rectangle (x0, y0, x1, y1)));
+            state.elements.push_back (HipRoof (++n, bench::Rectangle (x0, y0, x1, y1)));
             count += 4;
         } else {
-            state.elements.push_back (GableHalf (++n, Rectangle (x0, y0, x1, ym), {x0, y0}, {x1, y0}));
-            state.elements.push_back (GableHalf (++n, Rectangle (x0, ym, x1, y1), {x1, y1}, {x0, y1}));
+            state.elements.push_back (GableHalf (++n, bench::Rectangle (x0, y0, x1, ym), {x0, y0}, {x1, y0}));
+            state.elements.push_back (GableHalf (++n, bench::Rectangle (x0, ym, x1, y1), {x1, y1}, {x0, y1}));
             count += 2;
         }
         const double t = 0.3;
-        state.elements.push_back (Wall (++n, Rectangle (x0, y0, x1, y0 + t)));
-        state.elements.push_back (Wall (++n, Rectangle (x1 - t, y0 + t, x1, y1 - t)));
-        state.elements.push_back (Wall (++n, Rectangle (x0, y1 - t, x1, y1)));
-        state.elements.push_back (Wall (++n, Rectangle (x0, y0 + t, x0 + t, y1 - t)));
+        state.elements.push_back (Wall (++n, bench::Rectangle (x0, y0, x1, y0 + t)));
+        state.elements.push_back (Wall (++n, bench::Rectangle (x1 - t, y0 + t, x1, y1 - t)));
+        state.elements.push_back (Wall (++n, bench::Rectangle (x0, y1 - t, x1, y1)));
+        state.elements.push_back (Wall (++n, bench::Rectangle (x0, y0 + t, x0 + t, y1 - t)));
     }
     for (const host::ProjectElement& e : state.elements)
         selection->push_back (e.guid);

@@ -33,13 +33,6 @@ constexpr int HousesPerRow = 20;
 // A house is 10 x 6 m; houses stand 4 m apart in a row, rows 4 m apart.
 constexpr double Width = 10.0, Depth = 6.0, StepX = 14.0, StepY = 10.0;
 
-host::Polygon Rectangle (double x0, double y0, double x1, double y1)
-{
-    host::Polygon p;
-    p.contours.push_back ({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    return p;
-}
-
 host::ProjectElement Element (API_ElemTypeID type, const std::string& fileId)
 {
     host::ProjectElement e;
@@ -92,18 +85,18 @@ std::pair<host::ProjectState, std::vector<std::string>> Estate (int houses)
             hip.roof.thickness = 0.3;
             hip.roof.level = 3.0;
             hip.roof.angle = 35.0 * Pi / 180.0;
-            hip.roof.pivot = Rectangle (x, y, x + Width, y + Depth);
+            hip.roof.pivot = bench::Rectangle (x, y, x + Width, y + Depth);
             hip.roof.outline = hip.roof.pivot;
             hip.roof.levels = {{0.0, hip.roof.angle}};
             add (hip);
         } else {
-            add (SinglePlaneRoof ("South" + house, Rectangle (x, y, x + Width, y + Depth / 2), {x, y}, {x + Width, y}));
-            add (SinglePlaneRoof ("North" + house, Rectangle (x, y + Depth / 2, x + Width, y + Depth), {x + Width, y + Depth},
+            add (SinglePlaneRoof ("South" + house, bench::Rectangle (x, y, x + Width, y + Depth / 2), {x, y}, {x + Width, y}));
+            add (SinglePlaneRoof ("North" + house, bench::Rectangle (x, y + Depth / 2, x + Width, y + Depth), {x + Width, y + Depth},
                                   {x, y + Depth}));
         }
         const host::Polygon walls[] = {
-            Rectangle (x, y, x + Width, y + 0.3), Rectangle (x + Width - 0.3, y, x + Width, y + Depth),
-            Rectangle (x, y + Depth - 0.3, x + Width, y + Depth), Rectangle (x, y, x + 0.3, y + Depth)};
+            bench::Rectangle (x, y, x + Width, y + 0.3), bench::Rectangle (x + Width - 0.3, y, x + Width, y + Depth),
+            bench::Rectangle (x, y + Depth - 0.3, x + Width, y + Depth), bench::Rectangle (x, y, x + 0.3, y + Depth)};
         for (int w = 0; w < 4; ++w) {
             host::ProjectElement wall = Element (API_WallID, "Wall" + house + "-" + std::to_string (w + 1));
             wall.wall.outline = walls[w];

@@ -213,12 +213,8 @@ bool Tiling::OuterContourHasArea (unsigned long i) const
         ++end;
     if (end >= poly->nVerts || end < 3)
         return false;
-    // Its own area, whatever plane it may span: taken from its first vertex, as survey
-    // coordinates would lose a small one.
-    const RV_Vector3D origin = v[0].pos;
-    RV_Vector3D sum;
-    for (unsigned long k = 0; k < end; ++k)
-        sum = sum + VectProdCross (v[k].pos - origin, v[k + 1].pos - origin);
+    // Its own area, whatever plane it may span.
+    const RV_Vector3D sum = ContourCross (i, 0, end);
     return 0.5 * std::sqrt (VectProdDot (sum, sum)) >= MinContourArea;
 }
 
@@ -589,6 +585,11 @@ double Tiling::GetPolyArea (unsigned long i, unsigned long contour)
     unsigned long end = 0;
     if (!GetContourEnds (i, contour, &start, &end))
         return 0.0;
+    return 0.5 * VectProdDot (Poly (i)->plane.up, ContourCross (i, start, end));
+}
+
+RV_Vector3D Tiling::ContourCross (unsigned long i, unsigned long start, unsigned long end) const
+{
     const TileVertex_T* v = Verts (i);
     // Taken from the contour's first vertex: products of survey coordinates (millions of
     // metres) would lose a small plane's whole area, and its orientation with it.
@@ -596,7 +597,7 @@ double Tiling::GetPolyArea (unsigned long i, unsigned long contour)
     RV_Vector3D sum;
     for (unsigned long k = start; k < end; ++k)
         sum = sum + VectProdCross (v[k].pos - origin, v[k + 1].pos - origin);
-    return 0.5 * VectProdDot (Poly (i)->plane.up, sum);
+    return sum;
 }
 
 bool Tiling::VertexOrder (unsigned long i)

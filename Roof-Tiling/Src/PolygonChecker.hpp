@@ -120,6 +120,8 @@ public:
     bool GetSubpolyNum (unsigned long poly);
     bool VertexOrder (unsigned long i);
     double GetPolyArea (unsigned long i, unsigned long contour);
+    // Twice the vector area of records start .. end of polygon i (end closing the contour).
+    RV_Vector3D ContourCross (unsigned long i, unsigned long start, unsigned long end) const;
     bool ReversePoly (unsigned long i, unsigned long contour);
     bool GetContourEnds (unsigned long i, unsigned long contour, unsigned long* start, unsigned long* end);
     void GetNTotalVerts ();

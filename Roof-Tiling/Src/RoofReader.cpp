@@ -262,9 +262,6 @@ bool CollectPolygon (const TopPolygon& top, PolygonBuffers& buf, bool* usable)
     if (!collector.Start ())
         return false;
     for (const ModelEdge& edge : top.edges) {
-        // An edge between vertices joined into one node is no edge.
-        if (!edge.contourEnd && edge.a.x == edge.b.x && edge.a.y == edge.b.y && edge.a.z == edge.b.z)
-            continue;
         if (edge.contourEnd ? !collector.EndContour () : !collector.AddEdge (edge.a, edge.b))
             return false;
     }

@@ -65,24 +65,16 @@ struct FaceSize {
 
 FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at, double reach)
 {
-    FaceSize size;
-    API_Coord3D sum {0.0, 0.0, 0.0};
-    const API_Coord3D& origin = at[first];
-    size_t k = first;
     std::vector<API_Coord3D> corners;
+    size_t k = first;
     for (const ModelEdge& edge : top.edges) {
         if (edge.contourEnd)
             break;
-        const API_Coord3D& a = at[k++];
-        const API_Coord3D& b = at[k++];
-        const API_Coord3D u {a.x - origin.x, a.y - origin.y, a.z - origin.z};
-        const API_Coord3D w {b.x - origin.x, b.y - origin.y, b.z - origin.z};
-        sum.x += u.y * w.z - u.z * w.y;
-        sum.y += u.z * w.x - u.x * w.z;
-        sum.z += u.x * w.y - u.y * w.x;
-        corners.push_back (a);
+        corners.push_back (at[k]);
+        k += 2;
     }
-    size.area = 0.5 * std::sqrt (sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+    FaceSize size;
+    size.area = LoopArea (corners);
     for (size_t i = 0; i < corners.size () && size.compact; ++i) {
         for (size_t j = i + 1; j < corners.size () && size.compact; ++j) {
             const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;

@@ -163,14 +163,7 @@ RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double 
     codes.planes = roofs.GetSize ();
     for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
         const myRoof_T& plane = roofs[p];
-        Normal n;       // Newell's, turned back with the plan
-        for (GS::UIndex k = 0; k + 1 < plane.vertices.GetSize (); ++k) {
-            const API_Coord3D& u = plane.vertices[k];
-            const API_Coord3D& w = plane.vertices[k + 1];
-            n.x += (u.y - w.y) * (u.z + w.z);
-            n.y += (u.z - w.z) * (u.x + w.x);
-            n.z += (u.x - w.x) * (u.y + w.y);
-        }
+        const API_Coord3D n = roofmodel::NewellNormal (plane.vertices);     // turned back with the plan
         const double len = std::sqrt (n.x * n.x + n.y * n.y + n.z * n.z);
         const Point turned = Unplaced ({n.x / len + dx, n.y / len + dy}, degrees, dx, dy);
         codes.normals.push_back ({turned.x, turned.y, n.z / len});

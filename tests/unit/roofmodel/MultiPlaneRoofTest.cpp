@@ -19,14 +19,7 @@ protected:
     static void ExpectFlat (const myRoof_T& plane, GS::UIndex index)
     {
         const API_Coord3D& a = plane.vertices[0];
-        API_Coord3D n {0.0, 0.0, 0.0};
-        for (GS::UIndex i = 0; i + 1 < plane.vertices.GetSize (); ++i) {     // Newell
-            const API_Coord3D& p = plane.vertices[i];
-            const API_Coord3D& q = plane.vertices[i + 1];
-            n.x += (p.y - q.y) * (p.z + q.z);
-            n.y += (p.z - q.z) * (p.x + q.x);
-            n.z += (p.x - q.x) * (p.y + q.y);
-        }
+        const API_Coord3D n = NewellNormal (plane.vertices);
         const double len = std::sqrt (n.x * n.x + n.y * n.y + n.z * n.z);
         ASSERT_GT (len, 0.0);
         for (const API_Coord3D& v : plane.vertices) {

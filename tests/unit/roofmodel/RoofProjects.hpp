@@ -64,6 +64,21 @@ inline host::ProjectState BaseState (int surfaces = 4)
     return state;
 }
 
+// Newell's normal of a plane's vertices (the closing vertex included), not made unit:
+// the whole contour's, however short or uneven its edges.
+inline API_Coord3D NewellNormal (const GS::Array<API_Coord3D>& vertices)
+{
+    API_Coord3D n {0.0, 0.0, 0.0};
+    for (GS::UIndex i = 0; i + 1 < vertices.GetSize (); ++i) {
+        const API_Coord3D& p = vertices[i];
+        const API_Coord3D& q = vertices[i + 1];
+        n.x += (p.y - q.y) * (p.z + q.z);
+        n.y += (p.z - q.z) * (p.x + q.x);
+        n.z += (p.x - q.x) * (p.y + q.y);
+    }
+    return n;
+}
+
 inline API_Guid RoofGuid (int n)
 {
     char text[40];

@@ -363,17 +363,24 @@ void IconCanvas::StrokePath ()
         cairo_stroke (cr);
 }
 
+const uint32_t* IconCanvas::PixelRow (int y) const
+{
+    const unsigned char* data = cairo_image_surface_get_data (surface);
+    if (data == nullptr)
+        return nullptr;
+    const size_t stride = static_cast<size_t> (cairo_image_surface_get_stride (surface));
+    return reinterpret_cast<const uint32_t*> (data + static_cast<size_t> (y) * stride);
+}
+
 bool IconCanvas::HasInk () const
 {
     if (surface == nullptr)
         return false;
     cairo_surface_flush (surface);
-    const unsigned char* data = cairo_image_surface_get_data (surface);
-    const int stride = cairo_image_surface_get_stride (surface);
-    if (data == nullptr)
+    if (PixelRow (0) == nullptr)
         return false;
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride));
+        const uint32_t* row = PixelRow (y);
         for (int x = 0; x < width; ++x)
             if ((row[x] >> 24) != 0)
                 return true;
@@ -387,9 +394,7 @@ bool IconCanvas::EncodePng (std::vector<unsigned char>& out) const
     if (surface == nullptr || cairo_status (cr) != CAIRO_STATUS_SUCCESS)
         return false;
     cairo_surface_flush (surface);
-    const unsigned char* data = cairo_image_surface_get_data (surface);
-    const int stride = cairo_image_surface_get_stride (surface);
-    if (data == nullptr)
+    if (PixelRow (0) == nullptr)
         return false;
     // Declared before the library's jump point: nothing of ours is set up after it.
     std::vector<unsigned char> row (static_cast<size_t> (width) * 4);
@@ -410,8 +415,7 @@ bool IconCanvas::EncodePng (std::vector<unsigned char>& out) const
     png_set_compression_level (writer.png, 1);
     png_write_info (writer.png, writer.info);
     for (int y = 0; y < height; ++y) {
-        StraightRgba (reinterpret_cast<const uint32_t*> (data + static_cast<size_t> (y) * static_cast<size_t> (stride)),
-                      width, row.data ());
+        StraightRgba (PixelRow (y), width, row.data ());
         png_write_row (writer.png, row.data ());
     }
     png_write_end (writer.png, nullptr);

@@ -85,6 +85,8 @@ public:
     bool EncodePng (std::vector<unsigned char>& out) const;
 
 private:
+    // Row y of the surface's premultiplied pixels (after a flush), or null without data.
+    const uint32_t* PixelRow (int y) const;
     void SetSource (void* pattern);
     bool SetConcentricGradient (double cx, double cy, double inner, double outer, GfxColor foreground,
                                 GfxColor background);
