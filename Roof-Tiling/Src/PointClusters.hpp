@@ -1,8 +1,9 @@
 // Points of a roof that lie within a reach of each other are one node. The joining must not
 // depend on the order the points come in, nor on which plane is read first: neighbouring
 // planes must get the very same node for every cluster, or their shared stretches never
-// pair. So near points join transitively (union-find), and a cluster's node is its least
-// point (by x, then y, then z), whichever point was met first.
+// pair. So near points join transitively (union-find): a cluster is named by its least
+// point (by x, then y, then z), whichever point was met first, and its node lies where
+// ClusterNodes puts it.
 #pragma once
 
 #include <algorithm>
@@ -23,7 +24,7 @@ bool Less (const P& a, const P& b)
     return a.z < b.z;
 }
 
-// For every point, the index of the least point of its cluster. `near` (p, q) says whether
+// For every point, the index of the least point of its cluster: the cluster's name. `near` (p, q) says whether
 // two points are one node; it must be false for points `reach` or more apart in x or y.
 template <typename P, typename Near>
 std::vector<size_t> ClusterLeast (const std::vector<P>& points, double reach, const Near& near)
