@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "PlanFrame.hpp"
 #include "PlaneJoints.hpp"
 #include "RoofPlanes.hpp"
 
@@ -182,7 +183,6 @@ void WriteBack (myRoof_T& plane, const TilePoly_T& poly, const TilePoly_T* allPo
     for (GS::UIndex k = 0; k < n; ++k) {
         const RV_Vector3D& p = records[k].pos;
         plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
-        plane.poly2D[k] = Unfold (plane, plane.vertices[k]);
     }
     for (GS::UIndex k = 0; k < n; ++k) {
         const TileVertex_T& edge = records[k];
@@ -219,7 +219,10 @@ EdgeCodes ClassifyEdge (const TileVertex_T& edge, const RV_Vector3D& nA, const R
     return codes;
 }
 
-bool RoofStatusAll ()
+namespace {
+
+// Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
+bool ClassifySelected (std::vector<GS::UIndex>& vanished)
 {
     {
         const PlaneJointScope nearOnly;
@@ -237,7 +240,6 @@ bool RoofStatusAll ()
     // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
     // may vanish once near nodes are shared: it carries no tiles, and its neighbours meet
     // across it. The set is checked again without it; each round drops at least one.
-    std::vector<GS::UIndex> vanished;
     for (;;) {
         const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
         CheckerInput input (nPolys);
@@ -267,7 +269,70 @@ bool RoofStatusAll ()
         const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
         for (unsigned long j = 0; j < nPolys; ++j)
             WriteBack (roofs[planeOf[j]], allPolys[j], allPolys, nPolys);
-        break;
+        return true;
+    }
+}
+
+// Turns the selected planes' vertices into their roofs' frame, and back on every path.
+class SelectedInFrame {
+public:
+    SelectedInFrame ()
+    {
+        std::vector<PlanFrame::Edge> edges;
+        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+            if (roofs[p].selected != 1)
+                continue;
+            const GS::Array<API_Coord3D>& v = roofs[p].vertices;
+            const std::vector<bool> closing = ClosingVertices (roofs[p]);
+            for (GS::UIndex k = 0; k + 1 < v.GetSize (); ++k) {
+                if (!closing[k])
+                    edges.emplace_back (v[k], v[k + 1]);
+            }
+        }
+        frame = PlanFrame::OfEdges (edges);
+        Turn ([this] (const API_Coord3D& p) { return frame.In (p); });
+    }
+    ~SelectedInFrame ()
+    {
+        Turn ([this] (const API_Coord3D& q) { return frame.Out (q); });
+    }
+    SelectedInFrame (const SelectedInFrame&) = delete;
+    SelectedInFrame& operator= (const SelectedInFrame&) = delete;
+
+private:
+    template <typename Move>
+    void Turn (const Move& move)
+    {
+        if (frame.IsPlan ())
+            return;
+        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+            if (roofs[p].selected != 1)
+                continue;
+            for (API_Coord3D& v : roofs[p].vertices)
+                v = move (v);
+        }
+    }
+
+    PlanFrame frame;
+};
+
+} // namespace
+
+bool RoofStatusAll ()
+{
+    std::vector<GS::UIndex> vanished;
+    bool classified = false;
+    {
+        const SelectedInFrame inFrame;
+        classified = ClassifySelected (vanished);
+    }
+    if (!classified)
+        return false;
+    for (myRoof_T& plane : roofs) {
+        if (plane.selected != 1)
+            continue;
+        for (GS::UIndex k = 0; k < plane.vertices.GetSize (); ++k)
+            plane.poly2D[k] = Unfold (plane, plane.vertices[k]);
     }
     std::sort (vanished.begin (), vanished.end (), std::greater<GS::UIndex> ());
     for (GS::UIndex p : vanished)

@@ -147,9 +147,9 @@ bool HasThreeDistinct (const API_Coord3D* v, Int32 from, Int32 to)
     Int32 second = -1;
     for (Int32 i = from + 1; i < to; ++i) {
         if (second < 0) {
-            if (!SameModelVertex (v[i], v[from]))
+            if (!SameNode (v[i], v[from]))
                 second = i;
-        } else if (!SameModelVertex (v[i], v[from]) && !SameModelVertex (v[i], v[second])) {
+        } else if (!SameNode (v[i], v[from]) && !SameNode (v[i], v[second])) {
             return true;
         }
     }
@@ -174,7 +174,7 @@ public:
     {
         // Both ends are tested against the previous edge before it is replaced.
         for (const API_Coord3D* p : {&a, &b}) {
-            if (hasPrevious && (SameModelVertex (*p, prevA) || SameModelVertex (*p, prevB)))
+            if (hasPrevious && (SameNode (*p, prevA) || SameNode (*p, prevB)))
                 continue;
             if (!PushToHandle (&buf.coords, &buf.nCoords, *p))
                 return false;
@@ -196,7 +196,7 @@ public:
         const bool outer = buf.nEnds == 1;
 
         const API_Coord3D first = buf.Coords ()[start];
-        if (count > 1 && SameModelVertex (buf.Coords ()[buf.nCoords - 1], first))
+        if (count > 1 && SameNode (buf.Coords ()[buf.nCoords - 1], first))
             buf.Coords ()[buf.nCoords - 1] = first;
         else if (!PushToHandle (&buf.coords, &buf.nCoords, first))
             return false;
@@ -681,8 +681,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                 if ((err = ReadPolygonEdges (pgon, tops.back ())) != NoError)
                     return failModel (err);
             }
-            JoinNearVertices (tops);
-            SplitPinchedContours (tops);
+            JoinInRoofFrame (tops);
         } catch (const std::bad_alloc&) {
             return fail (RoofMemoryReason, APIERR_MEMFULL);
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "PlanFrame.hpp"
 #include "PointClusters.hpp"
 #include "RoofGeometry.hpp"
 
@@ -17,9 +18,10 @@ constexpr double SameVertex = 0.01;
 // close together; a longer one is a needle, which the polygon checker cuts.
 constexpr double SmallFaceReach = 0.03;
 
-bool SamePoint (const API_Coord3D& p, const API_Coord3D& q)
+// True when every axis of the two agrees within 1 cm: one model vertex.
+bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 {
-    return p.x == q.x && p.y == q.y && p.z == q.z;
+    return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
 }
 
 // A node by its exact coordinates: after the join, one node is one position.
@@ -85,11 +87,6 @@ FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_C
 }
 
 } // namespace
-
-bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
-{
-    return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
-}
 
 // Every plane around a cluster of near skeleton nodes drops the same short edges and keeps
 // the same corner. A face left smaller than a plane can be (the face of a jog of a
@@ -169,7 +166,7 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
         for (const ModelEdge& edge : tops[t].edges) {
             if (edge.contourEnd)
                 contours.emplace_back ();
-            else if (!SamePoint (edge.a, edge.b))
+            else if (!SameNode (edge.a, edge.b))
                 contours.back ().push_back (edge.a);
         }
         std::vector<ModelEdge> kept;
@@ -227,4 +224,32 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
     }
     tops.erase (std::remove_if (tops.begin (), tops.end (), [] (const TopPolygon& top) { return top.edges.empty (); }),
                 tops.end ());
+}
+
+void JoinInRoofFrame (std::vector<TopPolygon>& tops)
+{
+    std::vector<PlanFrame::Edge> edges;
+    for (const TopPolygon& top : tops) {
+        for (const ModelEdge& edge : top.edges) {
+            if (!edge.contourEnd)
+                edges.emplace_back (edge.a, edge.b);
+        }
+    }
+    PlanFrame frame = PlanFrame::OfEdges (edges);
+    edges.clear ();
+    edges.shrink_to_fit ();
+    const auto turn = [&tops] (const auto& move) {
+        for (TopPolygon& top : tops) {
+            for (ModelEdge& edge : top.edges) {
+                if (!edge.contourEnd) {
+                    edge.a = move (edge.a);
+                    edge.b = move (edge.b);
+                }
+            }
+        }
+    };
+    turn ([&frame] (const API_Coord3D& p) { return frame.In (p); });
+    JoinNearVertices (tops);
+    SplitPinchedContours (tops);
+    turn ([&frame] (const API_Coord3D& q) { return frame.Out (q); });
 }

@@ -23,8 +23,12 @@ struct TopPolygon {
     std::vector<ModelEdge> edges;
 };
 
-// True when every axis of the two agrees within 1 cm: one model vertex.
-bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q);
+// After JoinNearVertices the vertices that are one node have one position: a node is
+// told by its exact coordinates.
+inline bool SameNode (const API_Coord3D& p, const API_Coord3D& q)
+{
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+}
 
 // Vertices of the polygons that are one model vertex (SameModelVertex, taken
 // transitively) all move to the same node, at pointclusters::ClusterNodes; a face whose
@@ -37,3 +41,7 @@ void JoinNearVertices (std::vector<TopPolygon>& tops);
 // stays the polygon's, the others become polygons of the same normal; a hole keeps its
 // loops. Edges whose ends are one node go.
 void SplitPinchedContours (std::vector<TopPolygon>& tops);
+
+// JoinNearVertices and SplitPinchedContours in the frame of the polygons' own eaves
+// (PlanFrame), so that which vertices join does not depend on which way the roof faces.
+void JoinInRoofFrame (std::vector<TopPolygon>& tops);

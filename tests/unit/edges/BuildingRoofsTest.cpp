@@ -2,7 +2,9 @@
 // its contours and shared edges everywhere inside, whichever way the house faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -125,6 +127,21 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
         // and the eaves beside it end at its foot.
         {"wings joined by a neck of 16.5 mm", 37.0,
          {{0, 0}, {4, 0}, {4, 0.44}, {9, 0.44}, {9, 6}, {4, 6}, {4, 0.4565}, {0, 0.4565}}},
+        // Nodes 1 to 1.7 cm apart are one node in some directions of the plan and two in
+        // others, unless they are compared along the roof's own eaves. A jog of 2 cm beside
+        // a reflex corner: the valley there read as a hip when turned.
+        {"a jog of 2 cm beside a valley", 347.362960,
+         {{6.388125, 18.226116}, {6.388125, 0.000000}, {6.839458, 0.000000}, {6.839458, 2.899312}, {6.859431, 2.899312},
+          {6.859431, 7.162130}, {12.345928, 7.162130}}},
+        // A finger 1.6 cm thick in line with a wall: its side nodes went into the wall's
+        // eave when turned, and three planes met on one edge.
+        {"a finger in line with a wall", 114.636331,
+         {{19.932229, 6.441428}, {19.932229, 11.764904}, {19.916506, 11.764904}, {19.916506, 11.635383},
+          {13.273059, 11.635383}}},
+        // A hook of 2 cm at the end of a wing.
+        {"a hook of 2 cm", 156.954495,
+         {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
+          {17.494211, 29.354386}, {17.494211, 27.148655}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
@@ -167,6 +184,79 @@ TEST (BuildingRoofs, DISABLED_EveryInnerEdgeIsSharedUprightAndTurned)
     for (const auto& [kind, count] : outlinesByKind)
         tally += "  " + kind + ": " + std::to_string (count) + " outlines\n";
     EXPECT_EQ (faulty, 0u) << "of " << runs << " outlines\n" << tally << faults;
+}
+
+// The angle (degrees) of the sharpest corner of the outline, inside or out.
+double SharpestCorner (const Outline& outline)
+{
+    double sharpest = 180.0;
+    for (const std::vector<Point>& c : outline.contours) {
+        for (size_t k = 0; k < c.size (); ++k) {
+            const Point& a = c[(k + c.size () - 1) % c.size ()];
+            const Point& b = c[k];
+            const Point& d = c[(k + 1) % c.size ()];
+            const double turn = std::atan2 ((b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x),
+                                            (b.x - a.x) * (d.x - b.x) + (b.y - a.y) * (d.y - b.y));
+            sharpest = std::min (sharpest, 180.0 - std::fabs (turn) * 180.0 / kPi);
+        }
+    }
+    return sharpest;
+}
+
+// On demand, to make a fixture of a fault the sweep found: the outline of seed
+// ARDENO_OUTLINE_FROM loses corners (and holes) while the fault of kind ARDENO_OUTLINE_KIND
+// (the first found when unset) stays and no corner gets sharper than 20 degrees, and is
+// printed as a row of OutlinesReducedFromTheSweepCloseUprightAndTurned.
+TEST (BuildingRoofs, DISABLED_ReduceOneOutline)
+{
+    const std::uint64_t seed = FromEnvironment ("ARDENO_OUTLINE_FROM", 1);
+    Outline outline = MakeBuildingOutline (seed);
+    std::mt19937_64 angles (seed);
+    const double degrees = std::uniform_real_distribution<double> (1.0, 359.0) (angles);
+    std::set<std::string> kinds;
+    FaultsOf (seed, outline, degrees, kinds);
+    if (kinds.empty ())
+        GTEST_SKIP () << "seed " << seed << " reads right";
+    const char* asked = std::getenv ("ARDENO_OUTLINE_KIND");
+    const std::string kind = asked != nullptr ? asked : *kinds.begin ();
+    const auto keepsFault = [&] (const Outline& candidate) {
+        if (!IsCleanOutline (candidate, 0.005) || SharpestCorner (candidate) < 20.0)
+            return false;
+        std::set<std::string> found;
+        FaultsOf (seed, candidate, degrees, found);
+        return found.count (kind) > 0;
+    };
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (size_t c = outline.contours.size (); c-- > 1;) {
+            Outline candidate = outline;
+            candidate.contours.erase (candidate.contours.begin () + static_cast<std::ptrdiff_t> (c));
+            if (keepsFault (candidate)) {
+                outline = candidate;
+                smaller = true;
+            }
+        }
+        for (size_t c = 0; c < outline.contours.size (); ++c) {
+            for (size_t k = outline.contours[c].size (); k-- > 0 && outline.contours[c].size () > 3;) {
+                Outline candidate = outline;
+                candidate.contours[c].erase (candidate.contours[c].begin () + static_cast<std::ptrdiff_t> (k));
+                if (keepsFault (candidate)) {
+                    outline = candidate;
+                    smaller = true;
+                }
+            }
+        }
+    }
+    std::string row = "{\"" + kind + "\", " + std::to_string (degrees) + ",\n {";
+    char corner[64];
+    for (const std::vector<Point>& c : outline.contours) {
+        for (const Point& p : c) {
+            std::snprintf (corner, sizeof corner, "{%.6f, %.6f}, ", p.x, p.y);
+            row += corner;
+        }
+        row += "\n  ";
+    }
+    std::printf ("%s}},\n", row.c_str ());
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#include "PlanFrame.hpp"
+
+#include <cmath>
+#include <functional>
+
+#include "Tolerances.hpp"
+
+namespace {
+
+// An edge counts towards the frame when it rises less than this over its length.
+constexpr double HorizontalRise = 0.001;
+// Edges shorter than this in plan give no direction worth following.
+constexpr double ShortestDirection = 0.1;
+// Below this share of the summed lengths the directions cancel (an octagon, say), and the
+// longest horizontal edge sets the frame instead.
+constexpr double WeakResultant = 0.2;
+
+struct DirectionSum {
+    double c = 0.0, s = 0.0, total = 0.0;   // length-weighted (cos 4a, sin 4a), and the lengths
+    double longest = 0.0, longestAngle = 0.0;
+    API_Coord pivot {0.0, 0.0};
+    bool any = false;
+};
+
+void Add (DirectionSum& sum, const API_Coord3D& a, const API_Coord3D& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot (dx, dy);
+    if (len < ShortestDirection || std::fabs (b.z - a.z) > HorizontalRise * len)
+        return;
+    if (!sum.any)
+        sum.pivot = {std::floor (a.x), std::floor (a.y)};
+    sum.any = true;
+    // The direction taken four times over: directions a right angle apart count as one.
+    const double ux = dx / len, uy = dy / len;
+    const double c2 = ux * ux - uy * uy, s2 = 2.0 * ux * uy;
+    sum.c += len * (c2 * c2 - s2 * s2);
+    sum.s += len * (2.0 * c2 * s2);
+    sum.total += len;
+    if (len > sum.longest) {
+        sum.longest = len;
+        sum.longestAngle = std::atan2 (c2 * s2 * 2.0, c2 * c2 - s2 * s2) / 4.0;
+    }
+}
+
+} // namespace
+
+PlanFrame PlanFrame::OfEdges (const std::vector<Edge>& edges)
+{
+    DirectionSum sum;
+    for (const Edge& edge : edges)
+        Add (sum, edge.first, edge.second);
+    PlanFrame frame;
+    if (!sum.any)
+        return frame;
+    double angle = sum.longestAngle;
+    if (std::hypot (sum.c, sum.s) >= WeakResultant * sum.total)
+        angle = std::atan2 (sum.s, sum.c) / 4.0;
+    if (angle == 0.0)
+        return frame;
+    frame.plan = false;
+    frame.cosA = std::cos (angle);
+    frame.sinA = std::sin (angle);
+    frame.pivot = sum.pivot;
+    return frame;
+}
+
+size_t PlanFrame::KeyHash::operator() (const Key& k) const
+{
+    const std::hash<double> h;
+    return h (k[0]) ^ (h (k[1]) * 0x9E3779B97F4A7C15ull) ^ (h (k[2]) * 0xC2B2AE3D27D4EB4Full);
+}
+
+API_Coord3D PlanFrame::In (const API_Coord3D& p)
+{
+    if (plan)
+        return p;
+    // Turning by minus the angle brings the dominant direction onto x.
+    const double x = p.x - pivot.x, y = p.y - pivot.y;
+    const API_Coord3D q {cosA * x + sinA * y, -sinA * x + cosA * y, p.z};
+    taken.emplace (Key {q.x, q.y, q.z}, p);
+    return q;
+}
+
+API_Coord3D PlanFrame::Out (const API_Coord3D& q) const
+{
+    if (plan)
+        return q;
+    const auto known = taken.find (Key {q.x, q.y, q.z});
+    if (known != taken.end ())
+        return known->second;
+    return {cosA * q.x - sinA * q.y + pivot.x, sinA * q.x + cosA * q.y + pivot.y, q.z};
+}

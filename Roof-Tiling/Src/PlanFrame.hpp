@@ -1,0 +1,44 @@
+// The roof's own plan frame. The edge analysis compares points axis by axis (two vertices
+// are one when every axis agrees within a centimetre), and such a test depends on which
+// way the axes lie: two skeleton nodes 1.2 cm apart are one node when the house faces
+// north and two when it is turned by 45 degrees. Run in a frame turned with the roof's
+// eaves, the comparisons give the same answer whichever way the house faces.
+#pragma once
+
+#include <array>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ACAPinc.h"
+
+class PlanFrame {
+public:
+    using Edge = std::pair<API_Coord3D, API_Coord3D>;
+
+    // The frame of the edges' horizontal ones: turned so that their dominant direction,
+    // taken modulo a right angle, runs along x. Without a horizontal edge the frame is
+    // the plan's own.
+    static PlanFrame OfEdges (const std::vector<Edge>& edges);
+
+    // True when the frame is the plan's own: In and Out then give back what they get.
+    bool IsPlan () const { return plan; }
+
+    // A point of the plan in the frame. Each point taken in is remembered, so that Out
+    // gives back that very point for its image, bit for bit.
+    API_Coord3D In (const API_Coord3D& p);
+    // A point of the frame in the plan: the point taken in, when it is the image of one.
+    API_Coord3D Out (const API_Coord3D& q) const;
+
+private:
+
+    using Key = std::array<double, 3>;
+    struct KeyHash {
+        size_t operator() (const Key& k) const;
+    };
+
+    bool plan = true;
+    double cosA = 1.0, sinA = 0.0;
+    API_Coord pivot {0.0, 0.0};
+    std::unordered_map<Key, API_Coord3D, KeyHash> taken;
+};
