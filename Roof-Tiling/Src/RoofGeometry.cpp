@@ -32,6 +32,11 @@ double GetPlaneAngle (RV_Vector3D u, RV_Vector3D w, RV_Vector3D p, RV_Vector3D q
         return alpha + RoofTol::Pi;
     if (std::fabs (k - 1.0) < RoofTol::AngleRad)
         return alpha;
+    // A short piece of a hip or valley between nodes the analysis joined runs a little off
+    // the planes' common line, yet still along it, and the way it runs there tells convex
+    // from concave; read otherwise, every such piece of a valley would be a hip.
+    if (std::fabs (k) > std::cos (RoofTol::CommonLineRad))
+        return k < 0.0 ? alpha + RoofTol::Pi : alpha;
     return RoofTol::TwoPi - alpha;
 }
 

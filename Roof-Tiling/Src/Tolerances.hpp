@@ -60,6 +60,11 @@ constexpr double UnitVector2D = 1e-12;
 // IsPointOnEdge). The value is 0.01 degree in radians.
 constexpr double AngleRad = 0.00017453292519943296;
 
+// A shared edge within this of its two planes' common line runs along that line, its ends
+// moved off it by the node sharing: the side it runs tells a hip from a valley
+// (GetPlaneAngle). 10 degrees in radians.
+constexpr double CommonLineRad = 0.17453292519943295;
+
 // The same 0.01 degree, for angles measured in degrees (EdgesCoincident).
 constexpr double AngleDeg = 0.01;
 

@@ -247,8 +247,9 @@ TEST (BuildingRoofs, DISABLED_ReduceOneOutline)
             }
         }
     }
-    std::string row = "{\"" + kind + "\", " + std::to_string (degrees) + ",\n {";
     char corner[64];
+    std::snprintf (corner, sizeof corner, "%.12g", degrees);
+    std::string row = "{\"" + kind + "\", " + corner + ",\n {";
     for (const std::vector<Point>& c : outline.contours) {
         for (const Point& p : c) {
             std::snprintf (corner, sizeof corner, "{%.6f, %.6f}, ", p.x, p.y);

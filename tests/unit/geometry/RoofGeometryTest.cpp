@@ -76,8 +76,13 @@ TEST (RoofGeometry, GetPlaneAngleTellsRidgeFromValley)
         // A valley: both planes rise away from the edge.
         {"valley",                       north, south, east, west, 60.0},
         {"coplanar",                     north, north, east, west, 180.0},
+        // A 20 cm piece whose end the node sharing moved by a centimetre, 2.9 degrees off
+        // the planes' common line: still a valley, and still a ridge.
+        {"valley piece, an end moved",   north, south, RV_Vector3D (0.2, 0.01, 3), west, 60.0},
+        {"ridge piece, an end moved",    south, north, RV_Vector3D (0.2, 0.01, 3), west, 240.0},
         // Edge across the planes' line of intersection: neither ridge nor valley.
         {"edge across the intersection", south, north, RV_Vector3D (0, 4, 3), RV_Vector3D (0, 0, 3), 300.0},
+        {"edge 20 degrees off it",       north, south, RV_Vector3D (4, 4 * std::tan (kPi / 9), 3), west, 300.0},
     };
     for (const Case& k : cases)
         EXPECT_NEAR (Deg (GetPlaneAngle (k.u, k.w, k.p, k.q)), k.expectedDeg, 1e-9) << k.what;
