@@ -87,8 +87,23 @@ host::ProjectElement Wall (int n, const host::Polygon& outline)
     return e;
 }
 
-// Houses until the roofs have at least `planes` planes; the selection holds everything.
-host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
+// The point turned about the origin by `degrees`.
+host::Point2 Turned (host::Point2 p, double degrees)
+{
+    const double a = degrees * Pi / 180.0;
+    return {std::cos (a) * p.x - std::sin (a) * p.y, std::sin (a) * p.x + std::cos (a) * p.y};
+}
+
+void Turn (host::Polygon& polygon, double degrees)
+{
+    for (auto& contour : polygon.contours)
+        for (auto& p : contour)
+            p = Turned (p, degrees);
+}
+
+// Houses until the roofs have at least `planes` planes, the whole plan turned by
+// `degrees`; the selection holds everything.
+host::ProjectState Houses (int planes, double degrees, std::vector<API_Guid>* selection)
 {
     host::ProjectState state = bench::GroundFloorProject ();
     for (int i = 1; i <= 2; ++i) {
@@ -123,37 +138,50 @@ host::ProjectState Houses (int planes, std::vector<API_Guid>* selection)
         state.elements.push_back (Wall (++n, bench::Rectangle (x0, y1 - t, x1, y1)));
         state.elements.push_back (Wall (++n, bench::Rectangle (x0, y0 + t, x0 + t, y1 - t)));
     }
+    if (degrees != 0.0) {
+        for (host::ProjectElement& e : state.elements) {
+            Turn (e.roof.outline, degrees);
+            Turn (e.roof.pivot, degrees);
+            Turn (e.wall.outline, degrees);
+            for (host::Point2& p : e.roof.baseLine)
+                p = Turned (p, degrees);
+            e.wall.begin = Turned (e.wall.begin, degrees);
+            e.wall.end = Turned (e.wall.end, degrees);
+        }
+    }
     for (const host::ProjectElement& e : state.elements)
         selection->push_back (e.guid);
     return state;
 }
 
-std::vector<API_Guid> UseHouses (int planes)
+std::vector<API_Guid> UseHouses (int planes, double degrees = 0.0)
 {
     SetImportedFuncAddrs (&host::GetFunctionTable ());
     std::string error;
     host::Resources ().Clear ();
     host::Resources ().LoadFolder (std::string (ARDENO_BUNDLE_DIR) + "/Resources", error);
     std::vector<API_Guid> selection;
-    host::ProjectState state = Houses (planes, &selection);
+    host::ProjectState state = Houses (planes, degrees, &selection);
     host::Project ().Clear ();
     host::Project ().Adopt (std::move (state), selection, 0, false);
     return selection;
 }
 
-// Seconds per run of the whole analysis and of its read, by plane count.
+// Seconds per run of the whole analysis and of its read, by plane count and turn.
 struct Times {
     double analysis = 0.0;
     double read = 0.0;
 };
-std::vector<std::pair<int, Times>> measured;
+std::vector<std::pair<std::pair<int, int>, Times>> measured;
 
 // One analysis as the tile command runs it, in one undo step; the read alone is timed
-// in a second pass over the same project.
+// in a second pass over the same project. The second argument turns the plan (degrees):
+// the analysis then runs in the roofs' own frame.
 void BM_EdgeAnalysisOfHouses (benchmark::State& state)
 {
     const int planes = static_cast<int> (state.range (0));
-    UseHouses (planes);
+    const int degrees = static_cast<int> (state.range (1));
+    UseHouses (planes, degrees);
     double analysis = 0.0, read = 0.0;
     size_t readPlanes = 0;
     for (auto _ : state) {
@@ -187,12 +215,18 @@ void BM_EdgeAnalysisOfHouses (benchmark::State& state)
     Times times {analysis / runs, read / runs};
     state.counters["planes"] = static_cast<double> (readPlanes);
     state.counters["readShare"] = times.read / times.analysis;
-    for (const auto& [count, earlier] : measured)
-        if (count * 10 == planes)
+    for (const auto& [key, earlier] : measured)
+        if (key.first * 10 == planes && key.second == degrees)
             state.counters["vs200"] = times.analysis / earlier.analysis;
-    measured.emplace_back (planes, times);
+    measured.push_back ({{planes, degrees}, times});
 }
-BENCHMARK (BM_EdgeAnalysisOfHouses)->Arg (200)->Arg (2000)->Unit (benchmark::kMillisecond)->UseRealTime ();
+BENCHMARK (BM_EdgeAnalysisOfHouses)
+    ->Args ({200, 0})
+    ->Args ({2000, 0})
+    ->Args ({200, 30})
+    ->Args ({2000, 30})
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime ();
 
 std::vector<std::pair<int, double>> measuredRuns;
 

@@ -274,22 +274,35 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished)
 }
 
 // Turns the selected planes' vertices into their roofs' frame, and back on every path.
+// One frame serves the run: that of the roof with the most planes, the first of them on a
+// tie, so that a roof alone is related in the very frame in which it was read.
 class SelectedInFrame {
 public:
     SelectedInFrame ()
     {
-        std::vector<PlanFrame::Edge> edges;
-        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-            if (roofs[p].selected != 1)
+        // A roof's planes are read one after the other: a roof is a run of them.
+        const myRoof_T* first = nullptr;
+        const myRoof_T* most = nullptr;
+        size_t mostPlanes = 0, runPlanes = 0;
+        const myRoof_T* run = nullptr;
+        for (const myRoof_T& plane : roofs) {
+            if (plane.selected != 1 || plane.vertices.GetSize () == 0)
                 continue;
-            const GS::Array<API_Coord3D>& v = roofs[p].vertices;
-            const std::vector<bool> closing = ClosingVertices (roofs[p]);
-            for (GS::UIndex k = 0; k + 1 < v.GetSize (); ++k) {
-                if (!closing[k])
-                    edges.emplace_back (v[k], v[k + 1]);
+            if (first == nullptr)
+                first = &plane;
+            if (run == nullptr || run->roofGuid != plane.roofGuid) {
+                run = &plane;
+                runPlanes = 0;
+            }
+            if (++runPlanes > mostPlanes) {
+                mostPlanes = runPlanes;
+                most = run;
             }
         }
-        frame = PlanFrame::OfEdges (edges);
+        if (first == nullptr)
+            return;
+        const double angle = most->frameAngle;
+        frame = PlanFrame::Turned (angle, {first->vertices[0].x, first->vertices[0].y});
         Turn ([this] (const API_Coord3D& p) { return frame.In (p); });
     }
     ~SelectedInFrame ()

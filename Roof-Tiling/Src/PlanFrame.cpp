@@ -29,7 +29,7 @@ void Add (DirectionSum& sum, const API_Coord3D& a, const API_Coord3D& b)
     if (len < ShortestDirection || std::fabs (b.z - a.z) > HorizontalRise * len)
         return;
     if (!sum.any)
-        sum.pivot = {std::floor (a.x), std::floor (a.y)};
+        sum.pivot = {a.x, a.y};
     sum.any = true;
     // The direction taken four times over: directions a right angle apart count as one.
     const double ux = dx / len, uy = dy / len;
@@ -50,18 +50,24 @@ PlanFrame PlanFrame::OfEdges (const std::vector<Edge>& edges)
     DirectionSum sum;
     for (const Edge& edge : edges)
         Add (sum, edge.first, edge.second);
-    PlanFrame frame;
     if (!sum.any)
-        return frame;
+        return PlanFrame ();
     double angle = sum.longestAngle;
     if (std::hypot (sum.c, sum.s) >= WeakResultant * sum.total)
         angle = std::atan2 (sum.s, sum.c) / 4.0;
+    return Turned (angle, sum.pivot);
+}
+
+PlanFrame PlanFrame::Turned (double angle, API_Coord pivot)
+{
+    PlanFrame frame;
     if (angle == 0.0)
         return frame;
     frame.plan = false;
+    frame.angle = angle;
     frame.cosA = std::cos (angle);
     frame.sinA = std::sin (angle);
-    frame.pivot = sum.pivot;
+    frame.pivot = {std::floor (pivot.x), std::floor (pivot.y)};
     return frame;
 }
 

@@ -21,6 +21,13 @@ public:
     // the plan's own.
     static PlanFrame OfEdges (const std::vector<Edge>& edges);
 
+    // The frame whose x axis is the plan's turned by `angle` (radians), about a pivot
+    // near the points it will take, which keeps their frame coordinates small.
+    static PlanFrame Turned (double angle, API_Coord pivot);
+
+    // How far the frame's axes are turned from the plan's (radians).
+    double Angle () const { return angle; }
+
     // True when the frame is the plan's own: In and Out then give back what they get.
     bool IsPlan () const { return plan; }
 
@@ -31,13 +38,13 @@ public:
     API_Coord3D Out (const API_Coord3D& q) const;
 
 private:
-
     using Key = std::array<double, 3>;
     struct KeyHash {
         size_t operator() (const Key& k) const;
     };
 
     bool plan = true;
+    double angle = 0.0;
     double cosA = 1.0, sinA = 0.0;
     API_Coord pivot {0.0, 0.0};
     std::unordered_map<Key, API_Coord3D, KeyHash> taken;

@@ -30,6 +30,8 @@ struct myRoof_T {
     API_Coord                 refLine[2] = {{0.0, 0.0}, {0.0, 0.0}};   // origin, origin + plan contour direction
     unsigned long             dummyGroup = 0;           // joint group; 0 = none yet
     GS::Array<short>          geomStatus;               // per edge: geom code; 0 after reading
+    double                    frameAngle = 0.0;         // the roof's own plan frame (PlanFrame): how far its
+                                                         // axes are turned from the plan's, radians
     API_Guid                  oldTileGuid = APINULLGuid; // on a re-fit that goes to review: the roof's earlier
                                                          // tile object, whose settings the new tile takes
 };

@@ -656,6 +656,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
         const Int32 nPgon = comp.body.nPgon;
 
         std::vector<TopPolygon> tops;
+        double frameAngle = 0.0;
         try {
             for (Int32 ip = 1; ip <= nPgon; ++ip) {
                 if ((err = ReadComponent (API_PgonID, ip, comp)) != NoError)
@@ -681,7 +682,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                 if ((err = ReadPolygonEdges (pgon, tops.back ())) != NoError)
                     return failModel (err);
             }
-            JoinInRoofFrame (tops);
+            frameAngle = JoinInRoofFrame (tops);
         } catch (const std::bad_alloc&) {
             return fail (RoofMemoryReason, APIERR_MEMFULL);
         }
@@ -702,6 +703,7 @@ GSErrCode RoofAppend (const API_Guid& roofGuid, double, double, const API_Guid& 
                 plane.roofGuid = roofGuid;
                 plane.tileGuid = tileGuid;
                 FillPlane (plane, buf, top.normal, storyLevel);
+                plane.frameAngle = frameAngle;
                 roofs.Push (std::move (plane));
             } catch (const std::bad_alloc&) {
                 return fail (RoofMemoryReason, APIERR_MEMFULL);

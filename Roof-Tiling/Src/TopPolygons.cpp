@@ -226,7 +226,7 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
                 tops.end ());
 }
 
-void JoinInRoofFrame (std::vector<TopPolygon>& tops)
+double JoinInRoofFrame (std::vector<TopPolygon>& tops)
 {
     std::vector<PlanFrame::Edge> edges;
     for (const TopPolygon& top : tops) {
@@ -252,4 +252,5 @@ void JoinInRoofFrame (std::vector<TopPolygon>& tops)
     JoinNearVertices (tops);
     SplitPinchedContours (tops);
     turn ([&frame] (const API_Coord3D& q) { return frame.Out (q); });
+    return frame.Angle ();
 }

@@ -44,4 +44,5 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops);
 
 // JoinNearVertices and SplitPinchedContours in the frame of the polygons' own eaves
 // (PlanFrame), so that which vertices join does not depend on which way the roof faces.
-void JoinInRoofFrame (std::vector<TopPolygon>& tops);
+// Gives the frame's angle, with which the analysis later relates the roof's planes.
+double JoinInRoofFrame (std::vector<TopPolygon>& tops);
