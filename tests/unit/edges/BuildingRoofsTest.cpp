@@ -153,8 +153,8 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
     }
 }
 
-// The sweep over generated outlines. Not yet clean: fingers, slots and jogs of 1 to 2 cm
-// still read differently when turned, and some of their eaves as free
+// The sweep over generated outlines. Not yet clean: beside fingers and necks under 2 cm an
+// edge at the eaves may read as 12 or 31, and a few outlines still change a code when turned
 // (docs/edge-analysis.md, Known limits), so it runs on demand:
 // --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
 // ARDENO_OUTLINE_ROOFS for more outlines.
