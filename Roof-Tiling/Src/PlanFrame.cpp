@@ -1,7 +1,6 @@
 #include "PlanFrame.hpp"
 
 #include <cmath>
-#include <functional>
 
 #include "Tolerances.hpp"
 
@@ -71,12 +70,6 @@ PlanFrame PlanFrame::Turned (double angle, API_Coord pivot)
     return frame;
 }
 
-size_t PlanFrame::KeyHash::operator() (const Key& k) const
-{
-    const std::hash<double> h;
-    return h (k[0]) ^ (h (k[1]) * 0x9E3779B97F4A7C15ull) ^ (h (k[2]) * 0xC2B2AE3D27D4EB4Full);
-}
-
 API_Coord3D PlanFrame::In (const API_Coord3D& p)
 {
     if (plan)
@@ -84,7 +77,7 @@ API_Coord3D PlanFrame::In (const API_Coord3D& p)
     // Turning by minus the angle brings the dominant direction onto x.
     const double x = p.x - pivot.x, y = p.y - pivot.y;
     const API_Coord3D q {cosA * x + sinA * y, -sinA * x + cosA * y, p.z};
-    taken.emplace (Key {q.x, q.y, q.z}, p);
+    taken.emplace (pointclusters::KeyOf (q), p);
     return q;
 }
 
@@ -92,7 +85,7 @@ API_Coord3D PlanFrame::Out (const API_Coord3D& q) const
 {
     if (plan)
         return q;
-    const auto known = taken.find (Key {q.x, q.y, q.z});
+    const auto known = taken.find (pointclusters::KeyOf (q));
     if (known != taken.end ())
         return known->second;
     return {cosA * q.x - sinA * q.y + pivot.x, sinA * q.x + cosA * q.y + pivot.y, q.z};

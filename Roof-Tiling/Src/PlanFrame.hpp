@@ -5,12 +5,12 @@
 // eaves, the comparisons give the same answer whichever way the house faces.
 #pragma once
 
-#include <array>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ACAPinc.h"
+#include "PointClusters.hpp"
 
 class PlanFrame {
 public:
@@ -38,14 +38,9 @@ public:
     API_Coord3D Out (const API_Coord3D& q) const;
 
 private:
-    using Key = std::array<double, 3>;
-    struct KeyHash {
-        size_t operator() (const Key& k) const;
-    };
-
     bool plan = true;
     double angle = 0.0;
     double cosA = 1.0, sinA = 0.0;
     API_Coord pivot {0.0, 0.0};
-    std::unordered_map<Key, API_Coord3D, KeyHash> taken;
+    std::unordered_map<pointclusters::ExactKey, API_Coord3D, pointclusters::ExactKeyHash> taken;
 };

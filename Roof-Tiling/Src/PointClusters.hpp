@@ -7,12 +7,31 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 namespace pointclusters {
+
+// A node by its exact coordinates: once joined, one node is one position.
+using ExactKey = std::array<double, 3>;
+
+template <typename P>
+ExactKey KeyOf (const P& p)
+{
+    return {p.x, p.y, p.z};
+}
+
+struct ExactKeyHash {
+    size_t operator() (const ExactKey& k) const
+    {
+        const std::hash<double> h;
+        return h (k[0]) ^ (h (k[1]) * 0x9E3779B97F4A7C15ull) ^ (h (k[2]) * 0xC2B2AE3D27D4EB4Full);
+    }
+};
 
 template <typename P>
 bool Less (const P& a, const P& b)

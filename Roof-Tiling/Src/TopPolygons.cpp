@@ -1,8 +1,6 @@
 #include "TopPolygons.hpp"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 #include <cmath>
 #include <unordered_map>
 
@@ -23,22 +21,6 @@ bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 {
     return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
 }
-
-// A node by its exact coordinates: after the join, one node is one position.
-using PointKey = std::array<double, 3>;
-
-PointKey KeyOf (const API_Coord3D& p)
-{
-    return {p.x, p.y, p.z};
-}
-
-struct PointKeyHash {
-    size_t operator() (const PointKey& k) const
-    {
-        const std::hash<double> h;
-        return h (k[0]) ^ (h (k[1]) * 0x9E3779B97F4A7C15ull) ^ (h (k[2]) * 0xC2B2AE3D27D4EB4Full);
-    }
-};
 
 // The area of the loop of points, in its own plane, taken from its first point.
 double LoopArea (const std::vector<API_Coord3D>& loop)
@@ -183,18 +165,18 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
             // Cut at every node met again: what lies between is a loop of its own.
             std::vector<std::vector<API_Coord3D>> loops;
             std::vector<API_Coord3D> stack;
-            std::unordered_map<PointKey, size_t, PointKeyHash> at;     // place in the stack
+            std::unordered_map<pointclusters::ExactKey, size_t, pointclusters::ExactKeyHash> at;     // place in the stack
             for (const API_Coord3D& p : contour) {
-                const auto again = at.find (KeyOf (p));
+                const auto again = at.find (pointclusters::KeyOf (p));
                 if (again == at.end ()) {
-                    at.emplace (KeyOf (p), stack.size ());
+                    at.emplace (pointclusters::KeyOf (p), stack.size ());
                     stack.push_back (p);
                     continue;
                 }
                 const size_t from = again->second;
                 loops.emplace_back (stack.begin () + static_cast<std::ptrdiff_t> (from), stack.end ());
                 for (size_t k = from + 1; k < stack.size (); ++k)
-                    at.erase (KeyOf (stack[k]));
+                    at.erase (pointclusters::KeyOf (stack[k]));
                 stack.resize (from + 1);
             }
             loops.push_back (std::move (stack));
