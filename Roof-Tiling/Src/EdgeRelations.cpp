@@ -31,7 +31,13 @@ bool IsPointOnEdge (const RV_Vector3D& p, const RV_Edge3D& e)
     const RV_Vector3D d = e.a - e.b;
     const double alpha = VectAngle (p - e.a, d);
     const double beta = VectAngle (p - e.b, d);
-    return std::fabs (alpha - RoofTol::Pi) < RoofTol::AngleRad && std::fabs (beta) < RoofTol::AngleRad;
+    if (!(std::fabs (alpha - RoofTol::Pi) < RoofTol::AngleRad && std::fabs (beta) < RoofTol::AngleRad))
+        return false;
+    // Metres from the ends, that bound lets a point a few centimetres off the line count
+    // as on it, where a sliver plane a centimetre wide runs along a long hip or valley: the
+    // point must also lie within a vertex's reach of the line.
+    const double length = d.GetLength ();
+    return length > 0.0 && VectProdCross (p - e.a, d).GetLength () / length < RoofTol::Point3D;
 }
 
 // Closest points of the two lines (p1 + mua d21 and p3 + mub d43); the edges cross

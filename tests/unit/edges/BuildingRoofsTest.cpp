@@ -138,6 +138,13 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
         {"a finger in line with a wall", 114.636331,
          {{19.932229, 6.441428}, {19.932229, 11.764904}, {19.916506, 11.764904}, {19.916506, 11.635383},
           {13.273059, 11.635383}}},
+        // Jogs of 35.2 and 33.7 cm: the face of the first runs on as a sliver 1.05 cm wide
+        // and 6 m long between a valley and a hip, whose corner, metres from the valley's
+        // ends, was read as lying on the valley and split it in one plane only.
+        {"a sliver 1 cm wide along a valley", 153.441028591,
+         {{0.000000, 1.888685}, {0.424983, 0.351910}, {5.555308, 0.351910}, {5.555308, 0.000000},
+          {12.137641, 0.000000}, {12.137641, 0.337003}, {12.495568, 0.337003}, {16.503749, 0.000000},
+          {21.766279, 0.337003}, {21.766279, 35.222647}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},

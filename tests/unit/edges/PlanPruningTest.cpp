@@ -195,9 +195,9 @@ struct Classified {
     std::vector<size_t>             vertices;
 };
 
-// Two planes whose edges run 0.021 apart along 30 m: the angle test still reads the
-// corners of the short edge as lying on the long one, which boxes grown by 0.01 alone
-// would miss.
+// Two planes whose edges run 0.021 apart along 30 m: the corners of the short edge lie
+// within the angle test's reach of the long edge, but farther from it than a vertex's
+// reach, so they are not on it, with or without the plan boxes.
 class NearParallel : public edgetest::EdgeTest {
 protected:
     Classified Classify (bool pruning);
@@ -221,14 +221,14 @@ Classified NearParallel::Classify (bool pruning)
     return result;
 }
 
-TEST_F (NearParallel, EdgesFartherApartThanTheVertexToleranceStillMeetOnLongEdges)
+TEST_F (NearParallel, EdgesFartherApartThanTheVertexToleranceDoNotMeetOnLongEdges)
 {
     const Classified full = Classify (false);
     const Classified pruned = Classify (true);
     EXPECT_EQ (pruned.ok, full.ok);
     EXPECT_EQ (pruned.codes, full.codes);
     EXPECT_EQ (pruned.vertices, full.vertices);
-    EXPECT_GT (full.vertices[0], 5u);      // the short edge's corners went into the long one
+    EXPECT_EQ (full.vertices[0], 5u);      // the short edge's corners stayed out of the long one
 }
 
 } // namespace

@@ -148,8 +148,10 @@ TEST (EdgeRelations, IsPointOnEdge)
         {"start",                       {0, 0, 0}, true},
         {"end within 0.01",             {100.009, 0, 0.009}, true},
         {"middle",                      {50, 0, 0}, true},
-        {"middle, 0.2 off",             {50, 0.2, 0}, true},       // 0.229 degree from either end
-        {"middle, 0.25 off",            {50, 0, 0.25}, false},     // 0.286 degree
+        {"middle, 0.009 off",           {50, 0.009, 0}, true},
+        // Within 0.229 degree from either end, yet 0.2 from the line: not on it.
+        {"middle, 0.2 off",             {50, 0.2, 0}, false},
+        {"middle, 0.011 off",           {50, 0, 0.011}, false},
         {"near the start, 0.004 off",   {1, 0.004, 0}, true},      // 0.229 degree
         {"near the start, 0.005 off",   {1, 0.005, 0}, false},     // 0.286 degree
         {"beyond the end",              {101, 0, 0}, false},
