@@ -186,6 +186,21 @@ RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double 
     return codes;
 }
 
+// True when p lies inside the outline (even-odd over all its contours).
+bool Inside (const Outline& outline, const Point& p)
+{
+    bool inside = false;
+    for (const auto& contour : outline.contours) {
+        for (size_t i = 0, j = contour.size () - 1; i < contour.size (); j = i++) {
+            const Point& a = contour[i];
+            const Point& b = contour[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
 } // namespace
 
 std::vector<std::string> HipRoofFaults (const Outline& outline, const RoofCodes& codes)
@@ -212,20 +227,7 @@ std::vector<std::string> HipRoofFaults (const Outline& outline, const RoofCodes&
     for (size_t k = 0; k < codes.edges.size (); ++k)
         byStart[key (codes.edges[k].a)].push_back (k);
 
-    for (const CodedEdge& e : codes.edges) {
-        // Corners of a jog under the analysis's node distance become one node, so an eave
-        // may lean by the jog; no inner edge lies at the eaves' height.
-        const bool eave = std::fabs (e.za - kEaveLevel) < kSame && std::fabs (e.zb - kEaveLevel) < kSame &&
-                          onContour (e.a) && onContour (e.b);
-        if (eave) {
-            if (e.code != 11)
-                faults.push_back ("eave read as " + Describe (e));
-            continue;
-        }
-        if (!IsShared (e.code)) {
-            faults.push_back ("inner edge read as " + Describe (e));
-            continue;
-        }
+    const auto partnersOf = [&] (const CodedEdge& e) {
         int partners = 0;
         const auto [cx, cy] = key (e.b);
         for (long long x = cx - 1; x <= cx + 1; ++x) {
@@ -241,6 +243,28 @@ std::vector<std::string> HipRoofFaults (const Outline& outline, const RoofCodes&
                 }
             }
         }
+        return partners;
+    };
+
+    for (const CodedEdge& e : codes.edges) {
+        // Corners of a jog under the analysis's node distance become one node, so an eave
+        // may lean by the jog; no inner edge lies at the eaves' height, but for one across
+        // a neck: where two wings of the outline pass within a centimetre or two, they meet
+        // in a short edge between the neck's corners. It has roof on both sides (its middle
+        // lies inside the outline) and is shared like any inner edge.
+        const bool eave = std::fabs (e.za - kEaveLevel) < kSame && std::fabs (e.zb - kEaveLevel) < kSame &&
+                          onContour (e.a) && onContour (e.b) &&
+                          !(IsShared (e.code) && Inside (outline, {(e.a.x + e.b.x) / 2, (e.a.y + e.b.y) / 2}));
+        if (eave) {
+            if (e.code != 11)
+                faults.push_back ("eave read as " + Describe (e));
+            continue;
+        }
+        if (!IsShared (e.code)) {
+            faults.push_back ("inner edge read as " + Describe (e));
+            continue;
+        }
+        const int partners = partnersOf (e);
         if (partners != 1)
             faults.push_back (std::to_string (partners) + " partners for " + Describe (e));
     }
