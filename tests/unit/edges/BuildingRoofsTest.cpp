@@ -165,8 +165,8 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
     }
 }
 
-// The sweep over generated outlines. Not yet clean: beside fingers and necks under 2 cm an
-// edge at the eaves may read as 12 or 31, and a few outlines still change a code when turned
+// The sweep over generated outlines. Not yet clean: the side of a finger under 2 cm wide
+// may read as 12 or 21, and a few outlines fail otherwise around such features
 // (docs/edge-analysis.md, Known limits), so it runs on demand:
 // --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
 // ARDENO_OUTLINE_ROOFS for more outlines.
