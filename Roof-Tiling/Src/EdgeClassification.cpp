@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "PlanFrame.hpp"
+#include "PlaneFrames.hpp"
 #include "PlaneJoints.hpp"
 #include "RoofPlanes.hpp"
 
@@ -273,62 +273,6 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished)
     }
 }
 
-// Turns the selected planes' vertices into their roofs' frame, and back on every path.
-// One frame serves the run: that of the roof with the most planes, the first of them on a
-// tie, so that a roof alone is related in the very frame in which it was read.
-class SelectedInFrame {
-public:
-    SelectedInFrame ()
-    {
-        // A roof's planes are read one after the other: a roof is a run of them.
-        const myRoof_T* first = nullptr;
-        const myRoof_T* most = nullptr;
-        size_t mostPlanes = 0, runPlanes = 0;
-        const myRoof_T* run = nullptr;
-        for (const myRoof_T& plane : roofs) {
-            if (plane.selected != 1 || plane.vertices.GetSize () == 0)
-                continue;
-            if (first == nullptr)
-                first = &plane;
-            if (run == nullptr || run->roofGuid != plane.roofGuid) {
-                run = &plane;
-                runPlanes = 0;
-            }
-            if (++runPlanes > mostPlanes) {
-                mostPlanes = runPlanes;
-                most = run;
-            }
-        }
-        if (first == nullptr)
-            return;
-        const double angle = most->frameAngle;
-        frame = PlanFrame::Turned (angle, {first->vertices[0].x, first->vertices[0].y});
-        Turn ([this] (const API_Coord3D& p) { return frame.In (p); });
-    }
-    ~SelectedInFrame ()
-    {
-        Turn ([this] (const API_Coord3D& q) { return frame.Out (q); });
-    }
-    SelectedInFrame (const SelectedInFrame&) = delete;
-    SelectedInFrame& operator= (const SelectedInFrame&) = delete;
-
-private:
-    template <typename Move>
-    void Turn (const Move& move)
-    {
-        if (frame.IsPlan ())
-            return;
-        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-            if (roofs[p].selected != 1)
-                continue;
-            for (API_Coord3D& v : roofs[p].vertices)
-                v = move (v);
-        }
-    }
-
-    PlanFrame frame;
-};
-
 } // namespace
 
 bool RoofStatusAll ()
@@ -336,7 +280,7 @@ bool RoofStatusAll ()
     std::vector<GS::UIndex> vanished;
     bool classified = false;
     {
-        const SelectedInFrame inFrame;
+        const PlanesInFrames inFrames;
         classified = ClassifySelected (vanished);
     }
     if (!classified)

@@ -59,24 +59,38 @@ PlanFrame PlanFrame::OfEdges (const std::vector<Edge>& edges)
 
 PlanFrame PlanFrame::Turned (double angle, API_Coord pivot)
 {
-    PlanFrame frame;
     if (angle == 0.0)
-        return frame;
+        return PlanFrame ();
+    return Placed (angle, pivot, {0.0, 0.0});
+}
+
+PlanFrame PlanFrame::Placed (double angle, API_Coord pivot, API_Coord at)
+{
+    PlanFrame frame;
     frame.plan = false;
     frame.angle = angle;
     frame.cosA = std::cos (angle);
     frame.sinA = std::sin (angle);
     frame.pivot = {std::floor (pivot.x), std::floor (pivot.y)};
+    frame.at = at;
     return frame;
+}
+
+API_Coord PlanFrame::Image (const API_Coord3D& p) const
+{
+    if (plan)
+        return {p.x, p.y};
+    // Turning by minus the angle brings the dominant direction onto x.
+    const double x = p.x - pivot.x, y = p.y - pivot.y;
+    return {cosA * x + sinA * y + at.x, -sinA * x + cosA * y + at.y};
 }
 
 API_Coord3D PlanFrame::In (const API_Coord3D& p)
 {
     if (plan)
         return p;
-    // Turning by minus the angle brings the dominant direction onto x.
-    const double x = p.x - pivot.x, y = p.y - pivot.y;
-    const API_Coord3D q {cosA * x + sinA * y, -sinA * x + cosA * y, p.z};
+    const API_Coord image = Image (p);
+    const API_Coord3D q {image.x, image.y, p.z};
     taken.emplace (pointclusters::KeyOf (q), p);
     return q;
 }
@@ -88,5 +102,6 @@ API_Coord3D PlanFrame::Out (const API_Coord3D& q) const
     const auto known = taken.find (pointclusters::KeyOf (q));
     if (known != taken.end ())
         return known->second;
-    return {cosA * q.x - sinA * q.y + pivot.x, sinA * q.x + cosA * q.y + pivot.y, q.z};
+    const double x = q.x - at.x, y = q.y - at.y;
+    return {cosA * x - sinA * y + pivot.x, sinA * x + cosA * y + pivot.y, q.z};
 }

@@ -25,6 +25,13 @@ public:
     // near the points it will take, which keeps their frame coordinates small.
     static PlanFrame Turned (double angle, API_Coord pivot);
 
+    // As Turned, with the pivot's image moved to `at`, even when the angle is 0: frames
+    // of parts of a plan that lie apart, placed apart from each other in one space.
+    static PlanFrame Placed (double angle, API_Coord pivot, API_Coord at);
+
+    // The point's image, without taking it in: to measure where a part will lie.
+    API_Coord Image (const API_Coord3D& p) const;
+
     // How far the frame's axes are turned from the plan's (radians).
     double Angle () const { return angle; }
 
@@ -42,5 +49,6 @@ private:
     double angle = 0.0;
     double cosA = 1.0, sinA = 0.0;
     API_Coord pivot {0.0, 0.0};
+    API_Coord at {0.0, 0.0};
     std::unordered_map<pointclusters::ExactKey, API_Coord3D, pointclusters::ExactKeyHash> taken;
 };

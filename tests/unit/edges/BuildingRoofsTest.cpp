@@ -94,17 +94,17 @@ TEST (BuildingRoofs, PlanesMeetingInARowOfNearNodesShareOneNode)
     EXPECT_EQ (read, (std::vector<short> {11, 41, 41, 11, 41, 41, 11, 41, 41, 11, 41, 41}));
 }
 
-// The fault shapes the sweep found, each reduced to the fewest corners that showed it:
-// every edge of the hip roof over them reads as it should, upright and turned as the
-// sweep turned it, and turning changes no code.
-TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
+struct ReducedOutline {
+    const char*        what;
+    double             degrees;
+    std::vector<Point> corners;     // counter-clockwise
+};
+
+// The fault shapes the sweep found, each reduced to the fewest corners that showed it, with
+// the angle the sweep turned it by.
+const std::vector<ReducedOutline>& ReducedOutlines ()
 {
-    struct Case {
-        const char*        what;
-        double             degrees;
-        std::vector<Point> corners;     // counter-clockwise
-    };
-    const Case cases[] = {
+    static const std::vector<ReducedOutline> reduced = {
         // The face of a jog of 12 mm is a strip 8 mm wide between two hips, metres long:
         // its ends folded back as blunt tips, and the hips beside it read as free.
         {"a wall jogging by 12 mm", 60.325294,
@@ -155,13 +155,60 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
           {17.494211, 29.354386}, {17.494211, 27.148655}}},
     };
-    for (const Case& c : cases) {
+    return reduced;
+}
+
+// The fault shapes the sweep found, each reduced to the fewest corners that showed it:
+// every edge of the hip roof over them reads as it should, upright and turned as the
+// sweep turned it, and turning changes no code.
+TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
+{
+    for (const ReducedOutline& c : ReducedOutlines ()) {
         SCOPED_TRACE (c.what);
         Outline outline;
         outline.contours.push_back (c.corners);
         ASSERT_TRUE (IsCleanOutline (outline, 0.005));
         std::set<std::string> kinds;
         EXPECT_EQ (FaultsOf (0, outline, c.degrees, kinds), "");
+    }
+}
+
+// Buildings facing different ways, analysed in one run 100 m apart: each is related in its
+// own frame, not in that of the building with the most planes, and reads as it does alone
+// and as it should.
+TEST (BuildingRoofs, BuildingsFacingDifferentWaysInOneRunReadAsAlone)
+{
+    // A jog of 1.05 cm, turned: read in its own frame it is a face of its own, which the
+    // relating must then tell apart too, in that same frame. Beside it, square to the axes
+    // and with more planes, a comb of ten wings.
+    std::vector<HipRoofPlacement> placements;
+    std::vector<std::string> names;
+    Outline jog;
+    jog.contours.push_back ({{5.603733, 3.330538}, {14.656503, 3.320011}, {14.656503, 3.330538}, {23.498327, 0.0},
+                             {20.662823, 8.985321}});
+    placements.push_back ({jog, 114.91849702, kEast, kNorth});
+    names.push_back ("a jog of 1.05 cm, turned");
+    Outline comb;
+    comb.contours.push_back ({{0, 0}, {50, 0}, {50, 8}});
+    for (int wing = 9; wing >= 0; --wing) {
+        const double x = 5.0 * wing;
+        for (const Point& p : {Point {x + 3, 8}, Point {x + 3, 14}, Point {x, 14}, Point {x, 8}})
+            comb.contours.back ().push_back (p);
+    }
+    comb.contours.back ().pop_back ();
+    placements.insert (placements.begin (), {comb, 0.0, kEast - 100.0, kNorth});
+    names.insert (names.begin (), "a comb square to the axes");
+
+    const std::vector<RoofCodes> together = AnalyseHipRoofsTogether (placements);
+    ASSERT_EQ (together.size (), placements.size ());
+    for (size_t r = 0; r < placements.size (); ++r) {
+        SCOPED_TRACE (names[r]);
+        const HipRoofPlacement& at = placements[r];
+        const RoofCodes alone = AnalyseHipRoof (at.outline, at.degrees, at.dx, at.dy);
+        EXPECT_TRUE (together[r].analysed);
+        EXPECT_EQ (together[r].planes, alone.planes);
+        EXPECT_EQ (HipRoofFaults (at.outline, together[r]), std::vector<std::string> ());
+        EXPECT_EQ (CodeDifferences (alone, together[r]), std::vector<std::string> ());
     }
 }
 

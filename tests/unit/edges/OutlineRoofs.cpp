@@ -116,13 +116,17 @@ bool BetweenCoplanar (const RoofCodes& codes, const EdgeGrid& grid, const CodedE
 
 namespace {
 
+std::vector<RoofCodes> AnalyseRoofs (const std::vector<host::ProjectElement>& elements,
+                                     const std::vector<HipRoofPlacement>& placements);
 RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double dx, double dy);
 
 } // namespace
 
-RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, double dy)
+namespace {
+
+host::ProjectElement HipRoofOver (int n, const HipRoofPlacement& roof)
 {
-    const Outline placed = Placed (outline, degrees, dx, dy);
+    const Outline placed = Placed (roof.outline, roof.degrees, roof.dx, roof.dy);
     host::Polygon pivot;
     for (const auto& contour : placed.contours) {
         std::vector<host::Point2> points;
@@ -130,7 +134,22 @@ RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, dou
             points.push_back ({p.x, p.y});
         pivot.contours.push_back (std::move (points));
     }
-    return AnalyseRoof (roofmodel::PolyRoof (1, pivot), degrees, dx, dy);
+    return roofmodel::PolyRoof (n, pivot);
+}
+
+} // namespace
+
+RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, double dy)
+{
+    return AnalyseRoof (HipRoofOver (1, {outline, degrees, dx, dy}), degrees, dx, dy);
+}
+
+std::vector<RoofCodes> AnalyseHipRoofsTogether (const std::vector<HipRoofPlacement>& placements)
+{
+    std::vector<host::ProjectElement> elements;
+    for (size_t r = 0; r < placements.size (); ++r)
+        elements.push_back (HipRoofOver (static_cast<int> (r) + 1, placements[r]));
+    return AnalyseRoofs (elements, placements);
 }
 
 RoofCodes AnalyseModelRoof (const std::vector<std::vector<host::Point3>>& faces)
@@ -148,42 +167,62 @@ RoofCodes AnalyseModelRoof (const std::vector<std::vector<host::Point3>>& faces)
 
 namespace {
 
-RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double dx, double dy)
+// The roofs alone in a fresh project, selected and analysed in one run: per roof the codes
+// of its planes, put back with its own placement.
+std::vector<RoofCodes> AnalyseRoofs (const std::vector<host::ProjectElement>& elements,
+                                     const std::vector<HipRoofPlacement>& placements)
 {
     host::ProjectState state = roofmodel::BaseState ();
-    state.elements.push_back (roof);
+    std::vector<API_Guid> selection;
+    for (const host::ProjectElement& e : elements) {
+        state.elements.push_back (e);
+        selection.push_back (e.guid);
+    }
     roofmodel::UseProject (state);
-    host::Project ().SetSelection ({roofmodel::RoofGuid (1)});
+    host::Project ().SetSelection (selection);
 
-    RoofCodes codes;
+    bool analysed = false;
     ACAPI_CallUndoableCommand ("Analyse", [&] () -> GSErrCode {
-        codes.analysed = RunEdgeAnalysis ();
+        analysed = RunEdgeAnalysis ();
         return NoError;
     });
-    codes.planes = roofs.GetSize ();
-    for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-        const myRoof_T& plane = roofs[p];
-        const API_Coord3D n = roofmodel::NewellNormal (plane.vertices);     // turned back with the plan
-        const double len = std::sqrt (n.x * n.x + n.y * n.y + n.z * n.z);
-        const Point turned = Unplaced ({n.x / len + dx, n.y / len + dy}, degrees, dx, dy);
-        codes.normals.push_back ({turned.x, turned.y, n.z / len});
-        for (GS::UIndex k = 0; k + 1 < plane.vertices.GetSize () && k < plane.status.GetSize (); ++k) {
-            if (plane.status[k] == -1)
+    std::vector<RoofCodes> all (elements.size ());
+    for (size_t r = 0; r < elements.size (); ++r) {
+        RoofCodes& codes = all[r];
+        codes.analysed = analysed;
+        const double degrees = placements[r].degrees, dx = placements[r].dx, dy = placements[r].dy;
+        for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
+            const myRoof_T& plane = roofs[p];
+            if (plane.roofGuid != elements[r].guid)
                 continue;
-            const API_Coord3D& a = plane.vertices[k];
-            const API_Coord3D& b = plane.vertices[k + 1];
-            CodedEdge e;
-            e.a = Unplaced ({a.x, a.y}, degrees, dx, dy);
-            e.b = Unplaced ({b.x, b.y}, degrees, dx, dy);
-            e.za = a.z;
-            e.zb = b.z;
-            e.code = plane.status[k];
-            e.plane = p;
-            codes.edges.push_back (e);
+            ++codes.planes;
+            const API_Coord3D n = roofmodel::NewellNormal (plane.vertices);     // turned back with the plan
+            const double len = std::sqrt (n.x * n.x + n.y * n.y + n.z * n.z);
+            const Point turned = Unplaced ({n.x / len + dx, n.y / len + dy}, degrees, dx, dy);
+            codes.normals.push_back ({turned.x, turned.y, n.z / len});
+            for (GS::UIndex k = 0; k + 1 < plane.vertices.GetSize () && k < plane.status.GetSize (); ++k) {
+                if (plane.status[k] == -1)
+                    continue;
+                const API_Coord3D& a = plane.vertices[k];
+                const API_Coord3D& b = plane.vertices[k + 1];
+                CodedEdge e;
+                e.a = Unplaced ({a.x, a.y}, degrees, dx, dy);
+                e.b = Unplaced ({b.x, b.y}, degrees, dx, dy);
+                e.za = a.z;
+                e.zb = b.z;
+                e.code = plane.status[k];
+                e.plane = codes.normals.size () - 1;
+                codes.edges.push_back (e);
+            }
         }
     }
     EdgeAnalysisCleanUp ();
-    return codes;
+    return all;
+}
+
+RoofCodes AnalyseRoof (const host::ProjectElement& roof, double degrees, double dx, double dy)
+{
+    return AnalyseRoofs ({roof}, {{Outline (), degrees, dx, dy}}).front ();
 }
 
 // True when p lies inside the outline (even-odd over all its contours).

@@ -36,6 +36,18 @@ constexpr double kEaveLevel = 3.0;
 // (dx, dy), alone in a fresh project, selected and analysed.
 RoofCodes AnalyseHipRoof (const Outline& outline, double degrees, double dx, double dy);
 
+// An outline turned by `degrees` about the origin, then moved by (dx, dy).
+struct HipRoofPlacement {
+    Outline outline;
+    double  degrees = 0.0;
+    double  dx = 0.0;
+    double  dy = 0.0;
+};
+
+// Hip roofs as AnalyseHipRoof builds them, one per placement, analysed together in one run:
+// per roof the codes of its planes, each in its outline's own frame.
+std::vector<RoofCodes> AnalyseHipRoofsTogether (const std::vector<HipRoofPlacement>& placements);
+
 // A roof whose 3D model is given face by face (top faces, counter-clockwise from above),
 // alone in a fresh project, selected and analysed.
 RoofCodes AnalyseModelRoof (const std::vector<std::vector<host::Point3>>& faces);
