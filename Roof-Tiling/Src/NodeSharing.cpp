@@ -15,15 +15,6 @@ struct VertexRef {
     unsigned long record;
 };
 
-size_t Root (std::vector<size_t>& parent, size_t i)
-{
-    while (parent[i] != i) {
-        parent[i] = parent[parent[i]];
-        i = parent[i];
-    }
-    return i;
-}
-
 // Plan coordinates beyond this (metres) do not fit the node grid's cell numbers.
 constexpr double MaxGridCoordinate = 1e12;
 
@@ -199,11 +190,10 @@ bool ShareNodes (Tiling& tiling)
     }
     const auto pos = [&tiling] (const VertexRef& ref) -> RV_Vector3D& { return tiling.Verts (ref.poly)[ref.record].pos; };
 
-    std::vector<size_t> parent (refs.size ());
-    std::iota (parent.begin (), parent.end (), size_t (0));
+    pointclusters::DisjointSets sets (refs.size ());
     auto join = [&] (size_t s, size_t t) {
         if ((pos (refs[t]) - pos (refs[s])).IsNull (RoofTol::SharedNode))
-            parent[Root (parent, t)] = Root (parent, s);
+            sets.Join (s, t);
     };
     // Vertices closer than the bound lie in the same or in neighbouring cells of a
     // plan grid of that size. Which pairs join does not depend on the order they
@@ -262,7 +252,7 @@ bool ShareNodes (Tiling& tiling)
     std::vector<size_t> cluster (refs.size ());
     for (size_t k = 0; k < refs.size (); ++k) {
         points[k] = pos (refs[k]);
-        cluster[k] = Root (parent, k);
+        cluster[k] = sets.Root (k);
     }
     const std::vector<RV_Vector3D> shared = pointclusters::ClusterNodes (points, cluster);
     for (size_t k = 0; k < refs.size (); ++k)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "PlanBoxes.hpp"
 #include "RoofPlanes.hpp"
@@ -23,22 +22,14 @@ PlanBox ReachOf (const myRoof_T& plane)
     return box;
 }
 
-// Per plane, its group: the least index of the planes it may meet, directly or through others.
+// Per plane, its group: the planes it may meet, directly or through others, share one number.
 std::vector<size_t> GroupsOfPlanes ()
 {
     const size_t n = roofs.GetSize ();
     std::vector<PlanBox> boxes (n);
     for (size_t p = 0; p < n; ++p)
         boxes[p] = ReachOf (roofs[static_cast<GS::UIndex> (p)]);
-    std::vector<size_t> parent (n);
-    std::iota (parent.begin (), parent.end (), size_t (0));
-    const auto root = [&parent] (size_t i) {
-        while (parent[i] != i) {
-            parent[i] = parent[parent[i]];
-            i = parent[i];
-        }
-        return i;
-    };
+    pointclusters::DisjointSets sets (n);
     const PlanBoxIndex index (boxes);
     std::vector<size_t> near;
     for (size_t p = 0; p < n; ++p) {
@@ -46,15 +37,13 @@ std::vector<size_t> GroupsOfPlanes ()
             continue;
         index.Meeting (boxes[p], &near);
         for (size_t q : near) {
-            if (q != p && boxes[q].Meets (boxes[p])) {
-                const size_t a = root (p), b = root (q);
-                parent[std::max (a, b)] = std::min (a, b);
-            }
+            if (q != p && boxes[q].Meets (boxes[p]))
+                sets.Join (p, q);
         }
     }
     std::vector<size_t> group (n);
     for (size_t p = 0; p < n; ++p)
-        group[p] = root (p);
+        group[p] = sets.Root (p);
     return group;
 }
 

@@ -16,6 +16,25 @@
 
 namespace pointclusters {
 
+// Sets of indices 0 .. n-1 joined pair by pair (union-find); a set is named by its root.
+class DisjointSets {
+public:
+    explicit DisjointSets (size_t n) : parent (n) { std::iota (parent.begin (), parent.end (), size_t (0)); }
+
+    size_t Root (size_t i)
+    {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
+        }
+        return i;
+    }
+    void Join (size_t a, size_t b) { parent[Root (b)] = Root (a); }
+
+private:
+    std::vector<size_t> parent;
+};
+
 // A node by its exact coordinates: once joined, one node is one position.
 using ExactKey = std::array<double, 3>;
 
@@ -49,15 +68,7 @@ template <typename P, typename Near>
 std::vector<size_t> ClusterLeast (const std::vector<P>& points, double reach, const Near& near)
 {
     const size_t n = points.size ();
-    std::vector<size_t> parent (n);
-    std::iota (parent.begin (), parent.end (), size_t (0));
-    const auto root = [&parent] (size_t i) {
-        while (parent[i] != i) {
-            parent[i] = parent[parent[i]];
-            i = parent[i];
-        }
-        return i;
-    };
+    DisjointSets sets (n);
     // A sweep along x: only points closer than the reach in x can join. Which pairs join
     // does not depend on the order, so neither do the clusters.
     std::vector<size_t> byX (n);
@@ -70,18 +81,18 @@ std::vector<size_t> ClusterLeast (const std::vector<P>& points, double reach, co
             if (!(b.x - a.x < reach))
                 break;
             if (std::fabs (b.y - a.y) < reach && near (a, b))
-                parent[root (byX[t])] = root (byX[s]);
+                sets.Join (byX[s], byX[t]);
         }
     }
     std::vector<size_t> least (n, n);
     for (size_t k = 0; k < n; ++k) {
-        const size_t r = root (k);
+        const size_t r = sets.Root (k);
         if (least[r] == n || Less (points[k], points[least[r]]))
             least[r] = k;
     }
     std::vector<size_t> node (n);
     for (size_t k = 0; k < n; ++k)
-        node[k] = least[root (k)];
+        node[k] = least[sets.Root (k)];
     return node;
 }
 
