@@ -68,8 +68,6 @@ FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_C
     return size;
 }
 
-} // namespace
-
 // Every plane around a cluster of near skeleton nodes drops the same short edges and keeps
 // the same corner. A face left smaller than a plane can be (the face of a jog of a
 // centimetre or two) is one node as a whole: its neighbours then meet across it instead
@@ -139,7 +137,8 @@ void JoinNearVertices (std::vector<TopPolygon>& tops)
     }
 }
 
-
+// After the join, the two sides of a finger or slot meet at its ends: such a contour is as
+// many faces as the loops it makes, without those that enclose nothing.
 void SplitPinchedContours (std::vector<TopPolygon>& tops)
 {
     const size_t count = tops.size ();
@@ -207,6 +206,8 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
     tops.erase (std::remove_if (tops.begin (), tops.end (), [] (const TopPolygon& top) { return top.edges.empty (); }),
                 tops.end ());
 }
+
+} // namespace
 
 double JoinInRoofFrame (std::vector<TopPolygon>& tops)
 {

@@ -23,26 +23,20 @@ struct TopPolygon {
     std::vector<ModelEdge> edges;
 };
 
-// After JoinNearVertices the vertices that are one node have one position: a node is
+// After JoinInRoofFrame the vertices that are one node have one position: a node is
 // told by its exact coordinates.
 inline bool SameNode (const API_Coord3D& p, const API_Coord3D& q)
 {
     return p.x == q.x && p.y == q.y && p.z == q.z;
 }
 
-// Vertices of the polygons that are one model vertex (SameModelVertex, taken
-// transitively) all move to the same node, at pointclusters::ClusterNodes; a face whose
-// outer contour is left smaller than a plane (RoofTol::MinPlaneArea) with its corners
-// within a few centimetres is one node as a whole.
-void JoinNearVertices (std::vector<TopPolygon>& tops);
-
-// After the join, a contour that runs through one node twice is cut there into simple
-// loops; loops that enclose no plane's area go. The largest loop of an outer contour
-// stays the polygon's, the others become polygons of the same normal; a hole keeps its
-// loops. Edges whose ends are one node go.
-void SplitPinchedContours (std::vector<TopPolygon>& tops);
-
-// JoinNearVertices and SplitPinchedContours in the frame of the polygons' own eaves
-// (PlanFrame), so that which vertices join does not depend on which way the roof faces.
+// In the frame of the polygons' own eaves (PlanFrame), so that which vertices join does not
+// depend on which way the roof faces: vertices that are one model vertex (within 1 cm per
+// axis, taken transitively) all move to the same node, at pointclusters::ClusterNodes, and
+// a face whose outer contour is left smaller than a plane (RoofTol::MinPlaneArea) with its
+// corners within a few centimetres is one node as a whole. Then a contour that runs
+// through one node twice is cut there into simple loops; loops that enclose no plane's
+// area go. The largest loop of an outer contour stays the polygon's, the others become
+// polygons of the same normal; a hole keeps its loops. Edges whose ends are one node go.
 // Gives the frame's angle, with which the analysis later relates the roof's planes.
 double JoinInRoofFrame (std::vector<TopPolygon>& tops);

@@ -81,6 +81,28 @@ protected:
         return refitted;
     }
 
+    // As Run for the gable moved by (5, 3, 4) with object `locked` locked and, when given,
+    // the host refusing `refused`'s first change; *putBackError gets the put-back's code.
+    bool RunWithLocked (const char* locked, GSErrCode* putBackError, const char* refused = nullptr)
+    {
+        std::string links;
+        std::string objects = Objects (Placed (), links);
+        const std::string id = std::string (R"({"id": ")") + locked + R"(", )";
+        const size_t at = objects.find (id);
+        EXPECT_NE (at, std::string::npos);
+        if (at != std::string::npos)
+            objects.insert (at + id.size (), R"("locked": true, )");
+        LoadProject (Project (GableRoof ("R", 5, 3, 4) + "," + objects, R"(, "links": [)" + links + "]"));
+        Read ("R");
+        if (refused != nullptr)
+            host::Project ().RefuseElementChanges (Guid (refused), 1);
+        API_Guid roof = Guid ("R");
+        bool refitted = true;
+        *putBackError = APIERR_GENERAL;
+        EXPECT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof, *putBackError); return NoError; }), NoError);
+        return refitted;
+    }
+
     void ExpectAt (const char* id, double x, double y, double level, double angle, const std::string& what)
     {
         const API_Element e = Object (Guid (id));
@@ -181,18 +203,8 @@ TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReviewWithNothingMoved)
     for (const char* locked : {"TA", "TB", "X"}) {
         SCOPED_TRACE (locked);
         RoofDestruct ();
-        std::string links;
-        std::string objects = Objects (Placed (), links);
-        const std::string id = std::string (R"({"id": ")") + locked + R"(", )";
-        const size_t at = objects.find (id);
-        ASSERT_NE (at, std::string::npos);
-        objects.insert (at + id.size (), R"("locked": true, )");
-        LoadProject (Project (GableRoof ("R", 5, 3, 4) + "," + objects, R"(, "links": [)" + links + "]"));
-        Read ("R");
-        API_Guid roof = Guid ("R");
-        bool refitted = true;
-        GSErrCode putBackError = APIERR_GENERAL;
-        ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof, putBackError); return NoError; }), NoError);
+        GSErrCode putBackError = NoError;
+        const bool refitted = RunWithLocked (locked, &putBackError);
         EXPECT_FALSE (refitted);
         EXPECT_EQ (putBackError, NoError);
         ExpectAt ("TA", 0, 0, 3.001, 2 * Pi, locked);
@@ -205,18 +217,9 @@ TEST_F (Refit, ObjectThatCannotMoveSendsTheRoofToReviewWithNothingMoved)
 // back, and the other moved objects are still put back.
 TEST_F (Refit, ObjectThatCannotBePutBackGivesTheHostsCode)
 {
-    std::string links;
-    std::string objects = Objects (Placed (), links);
-    const std::string ridge = R"({"id": "X", )";
-    objects.insert (objects.find (ridge) + ridge.size (), R"("locked": true, )");
-    LoadProject (Project (GableRoof ("R", 5, 3, 4) + "," + objects, R"(, "links": [)" + links + "]"));
-    Read ("R");
     // TA and TB move, X (locked) does not; TB's way back is refused.
-    host::Project ().RefuseElementChanges (Guid ("TB"), 1);
-    API_Guid roof = Guid ("R");
-    bool refitted = true;
     GSErrCode putBackError = NoError;
-    ASSERT_EQ (InUndoStep ([&] () { refitted = UpdateMatchingRoofParts (roof, putBackError); return NoError; }), NoError);
+    const bool refitted = RunWithLocked ("X", &putBackError, "TB");
     EXPECT_FALSE (refitted);
     EXPECT_EQ (putBackError, APIERR_REFUSEDCMD);
     ExpectAt ("TA", 0, 0, 3.001, 2 * Pi, "put back");
