@@ -1,6 +1,7 @@
 // Edge flagging: after the checks, every edge of every polygon learns how it meets
 // the other polygons, how it slopes, on which side of its contour a horizontal
 // edge lies and, when it is shared, its neighbour and the dihedral angle there.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,19 @@ bool Tiling::FlagEdges ()
 {
     char line[512];
     const IndexedEdges indexed (*this);     // flags change here, records do not move
+    outerHeights.assign (nPolys, {0.0, 0.0});
+    for (unsigned long i = 0; i < nPolys; ++i) {
+        const TilePoly_T* poly = Poly (i);
+        const TileVertex_T* v = Verts (i);
+        if (poly == nullptr || v == nullptr || poly->nVerts == 0)
+            continue;
+        const unsigned long end = OuterEdgeEnd (i);
+        outerHeights[i] = {v[0].pos.z, v[0].pos.z};
+        for (unsigned long k = 1; k <= end && k < poly->nVerts; ++k) {
+            outerHeights[i].first = std::min (outerHeights[i].first, v[k].pos.z);
+            outerHeights[i].second = std::max (outerHeights[i].second, v[k].pos.z);
+        }
+    }
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         if (poly == nullptr || poly->nVerts < 2 || Verts (i) == nullptr)
@@ -228,7 +242,19 @@ bool Tiling::SetHorizSecFlag (unsigned long i, unsigned long k)
     up.MakeUnit ();
     RV_Vector3D inward = VectProdCross (up, dir);
     inward.MakeUnit ();
-    if (inward.z > SideRise)
+    bool upper = inward.z > SideRise;
+    // A plane bent by the joining of near nodes (a face narrower than the join gone, its
+    // neighbour running on in its place) may have an edge on its lowest corners whose
+    // inward direction rises by the plane's normal. No plane lies below its upper edge:
+    // the corners decide.
+    if (upper && !edge.isHole && i < outerHeights.size ()) {
+        const auto [lowest, highest] = outerHeights[i];
+        const double low = std::min (v[k].pos.z, v[k + 1].pos.z);
+        const double high = std::max (v[k].pos.z, v[k + 1].pos.z);
+        if (lowest > low - HorizontalRise && highest > high + HorizontalRise)
+            upper = false;
+    }
+    if (upper)
         edge.horizSide = edge.isHole ? Side_Lower : Side_Upper;
     else
         edge.horizSide = edge.isHole ? Side_Upper : Side_Lower;

@@ -150,6 +150,13 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"wings passing within 1.5 cm", 260.259599062,
          {{0.000000, 5.585814}, {0.305550, 5.585467}, {32.226336, 14.035228}, {34.342848, 14.035228},
           {34.315927, 18.614441}, {32.235659, 14.047443}, {23.094607, 14.047443}}},
+        // A finger 1.7 cm wide off a wall: its one side's face is narrower than the join and
+        // goes, and the face of its other side runs on to the tip, bent down onto the eaves.
+        // Its normal puts that side above the face; its corners put it below.
+        {"a finger whose face is bent onto the eaves", 329.564322874,
+         {{0.000000, 0.206036}, {7.884464, 0.206036}, {7.886162, 0.000018}, {7.902907, -0.000021},
+          {7.901428, 0.226353}, {22.097232, 0.000000}, {22.097232, 8.637661}, {26.781046, 4.540596},
+          {31.220046, 13.163345}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
