@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "ContourLoops.hpp"
 #include "PlaneFrames.hpp"
 #include "PlaneJoints.hpp"
 #include "RoofPlanes.hpp"
@@ -221,8 +222,32 @@ EdgeCodes ClassifyEdge (const TileVertex_T& edge, const RV_Vector3D& nA, const R
 
 namespace {
 
+// The plane's contour becomes the loop (in the plane's own frame), with its area.
+void TakeLoop (myRoof_T& plane, const std::vector<RV_Vector3D>& loop)
+{
+    const GS::USize n = static_cast<GS::USize> (loop.size () + 1);
+    plane.vertices.SetSize (n);
+    for (GS::UIndex k = 0; k < n; ++k) {
+        const RV_Vector3D& p = loop[k % loop.size ()];
+        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
+    }
+    plane.status.SetSize (n);
+    plane.edgeObjects.SetSize (n);
+    plane.geomStatus.SetSize (n);
+    plane.poly2D.SetSize (n);
+    for (GS::UIndex k = 0; k < n; ++k) {
+        plane.status[k] = k + 1 < n ? 0 : RoofVertexClosing;
+        plane.edgeObjects[k] = APINULLGuid;
+        plane.geomStatus[k] = 0;
+    }
+    plane.netArea = contourloops::LoopArea (loop);
+}
+
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
-bool ClassifySelected (std::vector<GS::UIndex>& vanished)
+// Where the set fails the checks and the node sharing pinched a plane, the plane goes on as
+// the parts it makes, each a plane of its own (appended to `roofs`, turning back with the
+// plane in `frames`), and the set is checked again.
+bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames)
 {
     {
         const PlaneJointScope nearOnly;
@@ -239,7 +264,13 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished)
     }
     // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
     // may vanish once near nodes are shared: it carries no tiles, and its neighbours meet
-    // across it. The set is checked again without it; each round drops at least one.
+    // across it. The set is checked again without it; each round drops at least one. A
+    // round that splits pinched planes adds at least one plane, each of nodes the set
+    // already had: no more rounds than it has vertices.
+    size_t splitRounds = 0;
+    size_t maxSplitRounds = 0;
+    for (GS::UIndex p : planeOf)
+        maxSplitRounds += roofs[p].vertices.GetSize ();
     for (;;) {
         const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
         CheckerInput input (nPolys);
@@ -257,6 +288,20 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished)
             for (auto j = checker.Vanished ().rbegin (); j != checker.Vanished ().rend (); ++j) {
                 vanished.push_back (planeOf[*j]);
                 planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (*j));
+            }
+            continue;
+        }
+        if (!checked && !checker.Pinched ().empty () && ++splitRounds <= maxSplitRounds) {
+            for (const PinchedPolygon& pinched : checker.Pinched ()) {
+                const GS::UIndex whole = planeOf[pinched.poly];
+                for (size_t l = 1; l < pinched.loops.size (); ++l) {
+                    myRoof_T part = roofs[whole];
+                    TakeLoop (part, pinched.loops[l]);
+                    roofs.Push (std::move (part));
+                    planeOf.push_back (roofs.GetSize () - 1);
+                    frames.Follow (roofs.GetSize () - 1, whole);
+                }
+                TakeLoop (roofs[whole], pinched.loops.front ());
             }
             continue;
         }
@@ -280,8 +325,8 @@ bool RoofStatusAll ()
     std::vector<GS::UIndex> vanished;
     bool classified = false;
     {
-        const PlanesInFrames inFrames;
-        classified = ClassifySelected (vanished);
+        PlanesInFrames inFrames;
+        classified = ClassifySelected (vanished, inFrames);
     }
     if (!classified)
         return false;

@@ -134,3 +134,12 @@ PlanesInFrames::~PlanesInFrames ()
             v = frames[frameOf[p]].Out (v);
     }
 }
+
+void PlanesInFrames::Follow (size_t part, size_t whole)
+{
+    if (frames.empty () || whole >= frameOf.size ())
+        return;
+    if (part >= frameOf.size ())
+        frameOf.resize (part + 1, frameOf[whole]);
+    frameOf[part] = frameOf[whole];
+}

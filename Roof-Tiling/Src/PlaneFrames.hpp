@@ -16,6 +16,8 @@ public:
     PlanesInFrames ();
     // Turns them back: vertices the analysis did not move come back bit for bit.
     ~PlanesInFrames ();
+    // Plane `part`, added to `roofs` meanwhile as a part of plane `whole`, turns back with it.
+    void Follow (size_t part, size_t whole);
     PlanesInFrames (const PlanesInFrames&) = delete;
     PlanesInFrames& operator= (const PlanesInFrames&) = delete;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ACAPinc.h"
+#include "ContourLoops.hpp"
 #include "DebugPoint.hpp"
 #include "Messages.hpp"
 #include "NodeSharing.hpp"
@@ -173,6 +174,7 @@ bool Tiling::CheckPolys ()
         AddToErrTxt ("Polygons vanished in the node sharing!");
         return false;
     }
+    FindPinched ();
     for (unsigned long i = 0; i < nPolys; ++i) {
         if (!CheckPlanarity (i, false)) {
             ++nErrors;
@@ -216,6 +218,39 @@ bool Tiling::OuterContourHasArea (unsigned long i) const
     // Its own area, whatever plane it may span.
     const RV_Vector3D sum = ContourCross (i, 0, end);
     return 0.5 * std::sqrt (VectProdDot (sum, sum)) >= MinContourArea;
+}
+
+// The node sharing puts a polygon's nodes into its own edges too: where a strip of a face
+// is narrower than the sharing's reach (the wedge the face of a narrow finger's side runs
+// on in beyond the finger), the contour then passes through a node twice, and the stretch
+// between the two visits may be an edge of three planes.
+bool Tiling::FindPinched ()
+{
+    pinched.clear ();
+    for (unsigned long i = 0; i < nPolys; ++i) {
+        const TilePoly_T* poly = Poly (i);
+        const TileVertex_T* v = Verts (i);
+        if (poly == nullptr || v == nullptr || poly->nVerts == 0)
+            continue;
+        const unsigned long end = OuterEdgeEnd (i);
+        if (end + 1 != poly->nVerts)
+            continue;       // a polygon with holes stays whole
+        std::vector<RV_Vector3D> contour;
+        for (unsigned long k = 0; k < end; ++k)
+            contour.push_back (v[k].pos);
+        std::vector<std::vector<RV_Vector3D>> loops = contourloops::LoopsOf (contour);
+        if (loops.size () < 2)
+            continue;
+        loops.erase (std::remove_if (loops.begin (), loops.end (),
+                                     [] (const auto& l) { return contourloops::LoopArea (l) < MinContourArea; }),
+                     loops.end ());
+        if (loops.empty ())
+            continue;       // nothing left with area: the vanished polygons' rule
+        std::stable_sort (loops.begin (), loops.end (),
+                          [] (const auto& l, const auto& r) { return contourloops::LoopArea (l) > contourloops::LoopArea (r); });
+        pinched.push_back ({i, std::move (loops)});
+    }
+    return !pinched.empty ();
 }
 
 bool Tiling::FindVanished (const std::vector<bool>& hadArea)

@@ -64,6 +64,13 @@ struct TilePoly_T {
 
 struct CheckerEdgeIndex;
 
+// A polygon whose one contour the node sharing pinched (it runs through one node twice),
+// as the loops with area it makes there, the largest first.
+struct PinchedPolygon {
+    unsigned long                         poly;
+    std::vector<std::vector<RV_Vector3D>> loops;
+};
+
 class Tiling {
 public:
     // The checker used inside the edge classification: no announcement in the
@@ -96,8 +103,11 @@ public:
     // The checks, in order; false when the set cannot be classified, or when a polygon's
     // outer contour no longer encloses an area once near nodes are shared and needles cut
     // (a face narrower than the checker can tell apart): those are then Vanished ().
+    // Polygons of one contour that the node sharing pinched (a strip between two of its
+    // sides narrower than the checker can tell apart) are Pinched (), whatever the outcome.
     bool CheckPolys ();
     const std::vector<unsigned long>& Vanished () const { return vanished; }
+    const std::vector<PinchedPolygon>& Pinched () const { return pinched; }
 
     // Edge flagging (EdgeFlags.cpp), after CheckPolys succeeded.
     bool SetStatuses ();
@@ -116,6 +126,7 @@ public:
     bool GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRel_T* rel);
     bool OuterContourHasArea (unsigned long i) const;
     bool FindVanished (const std::vector<bool>& hadArea);
+    bool FindPinched ();
     bool CountSubPolys ();
     bool GetSubpolyNum (unsigned long poly);
     bool VertexOrder (unsigned long i);
@@ -171,6 +182,7 @@ private:
 
     bool ownsPolys = false;
     std::vector<unsigned long> vanished;
+    std::vector<PinchedPolygon> pinched;
     // Lowest and highest corner of each polygon's outer contour, while edges are flagged.
     std::vector<std::pair<double, double>> outerHeights;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
+#include "ContourLoops.hpp"
 #include "PlanFrame.hpp"
 #include "PointClusters.hpp"
 #include "RoofGeometry.hpp"
@@ -20,23 +20,6 @@ constexpr double SmallFaceReach = 0.03;
 bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 {
     return EqD (p.x, q.x, SameVertex) && EqD (p.y, q.y, SameVertex) && EqD (p.z, q.z, SameVertex);
-}
-
-// The area of the loop of points, in its own plane, taken from its first point.
-double LoopArea (const std::vector<API_Coord3D>& loop)
-{
-    if (loop.size () < 3)
-        return 0.0;
-    API_Coord3D sum {0.0, 0.0, 0.0};
-    const API_Coord3D& o = loop[0];
-    for (size_t k = 1; k + 1 < loop.size (); ++k) {
-        const API_Coord3D u {loop[k].x - o.x, loop[k].y - o.y, loop[k].z - o.z};
-        const API_Coord3D w {loop[k + 1].x - o.x, loop[k + 1].y - o.y, loop[k + 1].z - o.z};
-        sum.x += u.y * w.z - u.z * w.y;
-        sum.y += u.z * w.x - u.x * w.z;
-        sum.z += u.x * w.y - u.y * w.x;
-    }
-    return 0.5 * std::sqrt (sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
 }
 
 // The plan-independent area of a top polygon's outer contour (its first), with its
@@ -58,7 +41,7 @@ FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_C
         k += 2;
     }
     FaceSize size;
-    size.area = LoopArea (corners);
+    size.area = contourloops::LoopArea (corners);
     for (size_t i = 0; i < corners.size () && size.compact; ++i) {
         for (size_t j = i + 1; j < corners.size () && size.compact; ++j) {
             const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;
@@ -162,25 +145,9 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
             if (contour.empty ())
                 continue;
             // Cut at every node met again: what lies between is a loop of its own.
-            std::vector<std::vector<API_Coord3D>> loops;
-            std::vector<API_Coord3D> stack;
-            std::unordered_map<pointclusters::ExactKey, size_t, pointclusters::ExactKeyHash> at;     // place in the stack
-            for (const API_Coord3D& p : contour) {
-                const auto again = at.find (pointclusters::KeyOf (p));
-                if (again == at.end ()) {
-                    at.emplace (pointclusters::KeyOf (p), stack.size ());
-                    stack.push_back (p);
-                    continue;
-                }
-                const size_t from = again->second;
-                loops.emplace_back (stack.begin () + static_cast<std::ptrdiff_t> (from), stack.end ());
-                for (size_t k = from + 1; k < stack.size (); ++k)
-                    at.erase (pointclusters::KeyOf (stack[k]));
-                stack.resize (from + 1);
-            }
-            loops.push_back (std::move (stack));
+            std::vector<std::vector<API_Coord3D>> loops = contourloops::LoopsOf (contour);
             loops.erase (std::remove_if (loops.begin (), loops.end (),
-                                         [] (const std::vector<API_Coord3D>& l) { return LoopArea (l) < RoofTol::MinPlaneArea; }),
+                                         [] (const std::vector<API_Coord3D>& l) { return contourloops::LoopArea (l) < RoofTol::MinPlaneArea; }),
                          loops.end ());
             if (!outer) {
                 for (const auto& loop : loops)
@@ -193,7 +160,7 @@ void SplitPinchedContours (std::vector<TopPolygon>& tops)
                 break;          // no outer contour: the polygon goes
             }
             std::stable_sort (loops.begin (), loops.end (),
-                              [] (const auto& l, const auto& r) { return LoopArea (l) > LoopArea (r); });
+                              [] (const auto& l, const auto& r) { return contourloops::LoopArea (l) > contourloops::LoopArea (r); });
             add (kept, loops[0]);
             for (size_t k = 1; k < loops.size (); ++k) {
                 TopPolygon part {tops[t].normal, {}};

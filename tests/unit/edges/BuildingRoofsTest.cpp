@@ -157,6 +157,18 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{0.000000, 0.206036}, {7.884464, 0.206036}, {7.886162, 0.000018}, {7.902907, -0.000021},
           {7.901428, 0.226353}, {22.097232, 0.000000}, {22.097232, 8.637661}, {26.781046, 4.540596},
           {31.220046, 13.163345}}},
+        // A finger 4.8 cm wide: the face of one side runs on beyond it as a wedge along a
+        // valley, in places narrower than the node sharing's reach, which pinches it into
+        // two parts; left whole, its stretch between them was an edge of three planes.
+        {"a face pinched beyond a finger", 226.464137548,
+         {{-0.056630, 21.901095}, {29.891609, 14.037993}, {14.880567, 41.229205}, {14.497608, 41.222612},
+          {14.497608, 41.362006}, {14.450061, 41.361320}, {14.448217, 41.224628}, {14.274078, 41.227195},
+          {13.796181, 41.360916}}},
+        // Walls a few millimetres out of line beside two wings: a face pinched likewise.
+        {"a face pinched between wings", 90.2013614549,
+         {{0.000000, 2.742769}, {11.593136, 2.742769}, {11.593136, 0.009339}, {17.262961, -0.009339},
+          {17.262961, 2.742769}, {20.207586, 2.742769}, {23.491185, 0.000000}, {23.491185, 2.744936},
+          {27.022679, 2.740591}, {39.631553, 36.087868}, {3.049374, 23.945892}, {3.049374, 11.912247}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
