@@ -231,12 +231,11 @@ TEST (BuildingRoofs, BuildingsFacingDifferentWaysInOneRunReadAsAlone)
     }
 }
 
-// The sweep over generated outlines. Not yet clean: the side of a finger under 2 cm wide
-// may read as 12 or 21, and a few outlines fail otherwise around such features
-// (docs/edge-analysis.md, Known limits), so it runs on demand:
-// --gtest_also_run_disabled_tests --gtest_filter='BuildingRoofs.*', with
-// ARDENO_OUTLINE_ROOFS for more outlines.
-TEST (BuildingRoofs, DISABLED_EveryInnerEdgeIsSharedUprightAndTurned)
+// The sweep over generated outlines: the first 300 read right under every compiler here,
+// the first 2,000 (half a minute) with gcc. Further on a few do not yet (the side of a
+// finger under 2 cm wide, a node a few millimetres above the eaves: docs/edge-analysis.md,
+// Known limits). ARDENO_OUTLINE_ROOFS and ARDENO_OUTLINE_FROM choose the outlines.
+TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)
 {
     const size_t runs = FromEnvironment ("ARDENO_OUTLINE_ROOFS", 300);
     const size_t from = FromEnvironment ("ARDENO_OUTLINE_FROM", 1);
