@@ -222,6 +222,19 @@ EdgeCodes ClassifyEdge (const TileVertex_T& edge, const RV_Vector3D& nA, const R
 
 namespace {
 
+// The area of the plane's outer contour, in its own plane.
+double OuterArea (const myRoof_T& plane)
+{
+    std::vector<API_Coord3D> outer;
+    for (GS::UIndex k = 0; k < plane.vertices.GetSize (); ++k) {
+        const API_Coord3D& p = plane.vertices[k];
+        if (k > 0 && p.x == outer.front ().x && p.y == outer.front ().y && p.z == outer.front ().z)
+            break;
+        outer.push_back (p);
+    }
+    return contourloops::LoopArea (outer);
+}
+
 // The plane's contour becomes the loop (in the plane's own frame), with its area.
 void TakeLoop (myRoof_T& plane, const std::vector<RV_Vector3D>& loop)
 {
@@ -257,9 +270,15 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
         }
     }
 
+    // A plane read with an area that the joints left with none (a sliver a millimetre wide
+    // beside the edge of another, whose corner went into its third side) vanished there.
     std::vector<GS::UIndex> planeOf;
     for (GS::UIndex p = 0; p < roofs.GetSize (); ++p) {
-        if (roofs[p].selected == 1)
+        if (roofs[p].selected != 1)
+            continue;
+        if (roofs[p].netArea >= RoofTol::MinPlaneArea && OuterArea (roofs[p]) < RoofTol::MinPlaneArea)
+            vanished.push_back (p);
+        else
             planeOf.push_back (p);
     }
     // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
