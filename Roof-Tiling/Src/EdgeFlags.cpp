@@ -57,18 +57,16 @@ bool Tiling::FlagEdges ()
 {
     char line[512];
     const IndexedEdges indexed (*this);     // flags change here, records do not move
-    outerHeights.assign (nPolys, {0.0, 0.0});
+    outerLowest.assign (nPolys, 0.0);
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         const TileVertex_T* v = Verts (i);
         if (poly == nullptr || v == nullptr || poly->nVerts == 0)
             continue;
         const unsigned long end = OuterEdgeEnd (i);
-        outerHeights[i] = {v[0].pos.z, v[0].pos.z};
-        for (unsigned long k = 1; k <= end && k < poly->nVerts; ++k) {
-            outerHeights[i].first = std::min (outerHeights[i].first, v[k].pos.z);
-            outerHeights[i].second = std::max (outerHeights[i].second, v[k].pos.z);
-        }
+        outerLowest[i] = v[0].pos.z;
+        for (unsigned long k = 1; k <= end && k < poly->nVerts; ++k)
+            outerLowest[i] = std::min (outerLowest[i], v[k].pos.z);
     }
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
@@ -243,17 +241,12 @@ bool Tiling::SetHorizSecFlag (unsigned long i, unsigned long k)
     RV_Vector3D inward = VectProdCross (up, dir);
     inward.MakeUnit ();
     bool upper = inward.z > SideRise;
-    // A plane bent by the joining of near nodes (a face narrower than the join gone, its
-    // neighbour running on in its place) may have an edge on its lowest corners whose
-    // inward direction rises by the plane's normal. No plane lies below its upper edge:
-    // the corners decide.
-    if (upper && !edge.isHole && i < outerHeights.size ()) {
-        const auto [lowest, highest] = outerHeights[i];
-        const double low = std::min (v[k].pos.z, v[k + 1].pos.z);
-        const double high = std::max (v[k].pos.z, v[k + 1].pos.z);
-        if (lowest > low - HorizontalRise && highest > high + HorizontalRise)
-            upper = false;
-    }
+    // An upper edge has its plane below it. A plane bent by the joining of near nodes (a
+    // face narrower than the join gone, its neighbour running on in its place) may have an
+    // edge whose inward direction rises by the plane's normal though no corner of the plane
+    // lies more than the horizontal bound below it: the corners decide.
+    if (upper && !edge.isHole && i < outerLowest.size ())
+        upper = outerLowest[i] <= std::min (v[k].pos.z, v[k + 1].pos.z) - HorizontalRise;
     if (upper)
         edge.horizSide = edge.isHole ? Side_Lower : Side_Upper;
     else

@@ -183,8 +183,8 @@ private:
     bool ownsPolys = false;
     std::vector<unsigned long> vanished;
     std::vector<PinchedPolygon> pinched;
-    // Lowest and highest corner of each polygon's outer contour, while edges are flagged.
-    std::vector<std::pair<double, double>> outerHeights;
+    // The height of each polygon's lowest outer corner, while edges are flagged.
+    std::vector<double> outerLowest;
 
     // While set (during InsertNodes and FlagEdges, when no record moves), the edge
     // scans look only at the edges whose plan box reaches the edge in hand.
