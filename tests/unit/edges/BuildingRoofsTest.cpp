@@ -174,6 +174,12 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"a sliver face left without area by the joints", 121.671794,
          {{-0.012669, 11.662810}, {5.388394, 0.000000}, {27.303051, 0.000000}, {22.589600, 17.942147},
           {18.613563, 17.942147}, {18.613692, 17.950705}, {12.795353, 17.944468}, {10.489784, 17.939855}}},
+        // A finger 3.3 cm wide beside a slot of 1.5 cm: the face of its side, bent by the join,
+        // has its lowest corners on the eaves at one end and its normal rising from them.
+        {"a bent face whose normal rises from its lowest edge", 184.072115278,
+         {{17.740858, 7.171527}, {17.773513, 7.171335}, {17.773266, 7.382730}, {20.815145, 7.367202},
+          {21.213124, 4.115568}, {26.539260, 4.146373}, {26.539260, 1.470753}, {29.377066, 1.461755},
+          {36.433748, 13.717115}, {17.773394, 7.397673}, {17.740858, 7.397673}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
