@@ -195,6 +195,24 @@ TEST_F (PolygonChecker, AContourWithoutAreaHasNoOrder)
     EXPECT_EQ (tiling.nErrors, 2u);
 }
 
+// Two squares that touch at a corner, run as one contour: it passes through that corner
+// twice. The loops it makes are reported, the largest first, and a contour that passes
+// through no node twice is not.
+TEST_F (PolygonChecker, AContourThroughOneNodeTwiceIsPinchedIntoItsLoops)
+{
+    PolySet set ({{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {5, 2, 0}, {5, 5, 0}, {2, 5, 0}, {2, 2, 0}, {0, 2, 0}}},
+                  {Square (10, 0, 12, 2)}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    tiling.CheckPolys ();
+    ASSERT_EQ (tiling.Pinched ().size (), 1u);
+    const PinchedPolygon& pinched = tiling.Pinched ().front ();
+    EXPECT_EQ (pinched.poly, 0u);
+    ASSERT_EQ (pinched.loops.size (), 2u);
+    ExpectPositions (pinched.loops[0], {{2, 2, 0}, {5, 2, 0}, {5, 5, 0}, {2, 5, 0}});
+    ExpectPositions (pinched.loops[1], {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+}
+
 TEST_F (PolygonChecker, NodesGoIntoTheEdgeThatContainsAnotherPlanesEdge)
 {
     struct Case {
