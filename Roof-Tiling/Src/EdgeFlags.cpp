@@ -59,14 +59,9 @@ bool Tiling::FlagEdges ()
     const IndexedEdges indexed (*this);     // flags change here, records do not move
     outerLowest.assign (nPolys, 0.0);
     for (unsigned long i = 0; i < nPolys; ++i) {
-        const TilePoly_T* poly = Poly (i);
-        const TileVertex_T* v = Verts (i);
-        if (poly == nullptr || v == nullptr || poly->nVerts == 0)
-            continue;
-        const unsigned long end = OuterEdgeEnd (i);
-        outerLowest[i] = v[0].pos.z;
-        for (unsigned long k = 1; k <= end && k < poly->nVerts; ++k)
-            outerLowest[i] = std::min (outerLowest[i], v[k].pos.z);
+        const std::vector<RV_Vector3D> outer = OuterPositions (i);
+        for (size_t k = 0; k < outer.size (); ++k)
+            outerLowest[i] = k == 0 ? outer[k].z : std::min (outerLowest[i], outer[k].z);
     }
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);

@@ -230,15 +230,10 @@ bool Tiling::FindPinched ()
     for (unsigned long i = 0; i < nPolys; ++i) {
         const TilePoly_T* poly = Poly (i);
         const TileVertex_T* v = Verts (i);
-        if (poly == nullptr || v == nullptr || poly->nVerts == 0)
-            continue;
         const unsigned long end = OuterEdgeEnd (i);
-        if (end + 1 != poly->nVerts)
-            continue;       // a polygon with holes stays whole
-        std::vector<RV_Vector3D> contour;
-        for (unsigned long k = 0; k < end; ++k)
-            contour.push_back (v[k].pos);
-        std::vector<std::vector<RV_Vector3D>> loops = contourloops::LoopsOf (contour);
+        if (poly == nullptr || v == nullptr || end + 1 != poly->nVerts || !v[end].contourEnd)
+            continue;       // holes, or no closed contour: the polygon stays whole
+        std::vector<std::vector<RV_Vector3D>> loops = contourloops::LoopsOf (OuterPositions (i));
         if (loops.size () < 2)
             continue;
         loops.erase (std::remove_if (loops.begin (), loops.end (),
@@ -398,6 +393,19 @@ bool Tiling::CheckPlanarity (unsigned long polyIndex, bool /*flag*/)
         ContourPlane (*this, polyIndex, &poly->plane);
     poly->slope = VectAngle (RV_Vector3D (0.0, 0.0, 1.0), poly->plane.up);
     return planar;
+}
+
+std::vector<RV_Vector3D> Tiling::OuterPositions (unsigned long i) const
+{
+    std::vector<RV_Vector3D> outer;
+    const TilePoly_T* poly = Poly (i);
+    const TileVertex_T* v = Verts (i);
+    if (poly == nullptr || v == nullptr)
+        return outer;
+    const unsigned long end = OuterEdgeEnd (i);
+    for (unsigned long k = 0; k < end && k < poly->nVerts; ++k)
+        outer.push_back (v[k].pos);
+    return outer;
 }
 
 unsigned long Tiling::OuterEdgeEnd (unsigned long i) const

@@ -209,6 +209,8 @@ private:
     // Index of the first closing record of polygon i, or the last record when the
     // polygon has none: the outer contour's edges start below it.
     unsigned long OuterEdgeEnd (unsigned long i) const;
+    // The positions of polygon i's outer contour, without its closing record.
+    std::vector<RV_Vector3D> OuterPositions (unsigned long i) const;
 
     bool announced;
 };
