@@ -12,6 +12,9 @@
 
 namespace {
 
+// Rounds of splitting pinched planes before a set that stays pinched fails.
+constexpr size_t MaxSplitRounds = 4;
+
 // Keeps t = -nA.z / (nB.z + this) finite where the neighbour plane is vertical.
 constexpr double NeighbourZGuard = 0.001;
 
@@ -284,12 +287,9 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
     // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
     // may vanish once near nodes are shared: it carries no tiles, and its neighbours meet
     // across it. The set is checked again without it; each round drops at least one. A
-    // round that splits pinched planes adds at least one plane, each of nodes the set
-    // already had: no more rounds than it has vertices.
+    // round that splits pinched planes splits every one found; a set still pinched after
+    // a few such rounds fails rather than being checked again and again.
     size_t splitRounds = 0;
-    size_t maxSplitRounds = 0;
-    for (GS::UIndex p : planeOf)
-        maxSplitRounds += roofs[p].vertices.GetSize ();
     for (;;) {
         const unsigned long nPolys = static_cast<unsigned long> (planeOf.size ());
         CheckerInput input (nPolys);
@@ -310,7 +310,7 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
             }
             continue;
         }
-        if (!checked && !checker.Pinched ().empty () && ++splitRounds <= maxSplitRounds) {
+        if (!checked && !checker.Pinched ().empty () && ++splitRounds <= MaxSplitRounds) {
             for (const PinchedPolygon& pinched : checker.Pinched ()) {
                 const GS::UIndex whole = planeOf[pinched.poly];
                 for (size_t l = 1; l < pinched.loops.size (); ++l) {

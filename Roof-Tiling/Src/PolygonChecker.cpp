@@ -224,7 +224,7 @@ bool Tiling::OuterContourHasArea (unsigned long i) const
 // is narrower than the sharing's reach (the wedge the face of a narrow finger's side runs
 // on in beyond the finger), the contour then passes through a node twice, and the stretch
 // between the two visits may be an edge of three planes.
-bool Tiling::FindPinched ()
+void Tiling::FindPinched ()
 {
     pinched.clear ();
     for (unsigned long i = 0; i < nPolys; ++i) {
@@ -245,7 +245,6 @@ bool Tiling::FindPinched ()
                           [] (const auto& l, const auto& r) { return contourloops::LoopArea (l) > contourloops::LoopArea (r); });
         pinched.push_back ({i, std::move (loops)});
     }
-    return !pinched.empty ();
 }
 
 bool Tiling::FindVanished (const std::vector<bool>& hadArea)

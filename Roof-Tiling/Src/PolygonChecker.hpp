@@ -126,7 +126,7 @@ public:
     bool GetInsertPoints (unsigned int srcPoly, unsigned int srcVert, EdgeRel_T* rel);
     bool OuterContourHasArea (unsigned long i) const;
     bool FindVanished (const std::vector<bool>& hadArea);
-    bool FindPinched ();
+    void FindPinched ();
     bool CountSubPolys ();
     bool GetSubpolyNum (unsigned long poly);
     bool VertexOrder (unsigned long i);
