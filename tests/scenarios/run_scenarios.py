@@ -271,6 +271,16 @@ def run_one(folder, host, bundle, peer=None, certs=None, png_tool=None):
         return problems, output
 
 
+# Now and then the leak checker's own stop-the-world tracer crashes as a sanitized host
+# ends: a known fault of the sanitizer runtime, not a leak (a leak is reported as "detected
+# memory leaks"). Such a run says nothing about the scenario, which runs once more.
+LEAK_CHECKER_CRASH = ("Tracer caught signal", "LeakSanitizer has encountered a fatal error")
+
+
+def leak_checker_crashed(output):
+    return all(text in output for text in LEAK_CHECKER_CRASH)
+
+
 def png_pixels(path):
     """Width, height and the set of distinct pixels of an 8-bit RGB or RGBA PNG."""
     data = open(path, "rb").read()
@@ -377,8 +387,12 @@ def main():
     failed = 0
     certs = Certs(args.certs_script) if args.certs_script else None
     for name in folders:
-        problems, output = run_one(os.path.join(args.scenarios, name), args.host, args.bundle, args.peer, certs,
-                                   args.png_pixels)
+        run = lambda: run_one(os.path.join(args.scenarios, name), args.host, args.bundle, args.peer, certs,
+                              args.png_pixels)
+        problems, output = run()
+        if problems and leak_checker_crashed(output):
+            print("note %s: the leak checker crashed as the host ended; running it again" % name)
+            problems, output = run()
         if problems:
             failed += 1
             print("FAIL %s" % name)
