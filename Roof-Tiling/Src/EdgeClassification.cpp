@@ -259,6 +259,25 @@ void TakeLoop (myRoof_T& plane, const std::vector<RV_Vector3D>& loop)
     plane.netArea = contourloops::LoopArea (loop);
 }
 
+// The plane of a polygon's corners is the plane it was read with, until the node sharing
+// moves them: then it may say little of the plane's slope. A face of a finger under 2 cm
+// wide, its ridge joined to its eaves, is left level, and every edge of a level plane runs
+// along its fall line; a small face may be left rising the wrong way. So the edges are
+// flagged against the slope each plane was read with (a sloped one's upward normal, which
+// leans from the plane's reference line a quarter turn to the left, `lean`, turned into
+// the frame of its vertices).
+void KeepReadSlope (Tiling& checker, unsigned long j, const myRoof_T& plane, API_Coord lean)
+{
+    TilePoly_T* poly = checker.Poly (j);
+    const TileVertex_T* v = checker.Verts (j);
+    const double length = std::hypot (lean.x, lean.y);
+    if (poly == nullptr || v == nullptr || poly->nVerts == 0 || !(plane.slope > 0.0) || !(length > 0.0))
+        return;
+    const double s = std::sin (plane.slope) / length;
+    poly->plane = RV_Plane (v[0].pos, RV_Vector3D (lean.x * s, lean.y * s, std::cos (plane.slope)));
+    poly->slope = plane.slope;
+}
+
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
 // Where the set fails the checks and the node sharing pinched a plane, the plane goes on as
 // the parts it makes, each a plane of its own (appended to `roofs`, turning back with the
@@ -302,7 +321,15 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
 
         Tiling checker (Tiling::Silent {});
         checker.nPolys = nPolys;
-        const bool checked = checker.tg_GiveHandler (input.Handle ()) && checker.CheckPolys () && checker.SetStatuses ();
+        bool checked = checker.tg_GiveHandler (input.Handle ()) && checker.CheckPolys ();
+        if (checked) {
+            for (unsigned long j = 0; j < nPolys; ++j) {
+                const myRoof_T& plane = roofs[planeOf[j]];
+                const API_Coord along {plane.refLine[1].x - plane.refLine[0].x, plane.refLine[1].y - plane.refLine[0].y};
+                KeepReadSlope (checker, j, plane, frames.Direction (planeOf[j], {-along.y, along.x}));
+            }
+            checked = checker.SetStatuses ();
+        }
         if (!checked && !checker.Vanished ().empty () && checker.Vanished ().size () < nPolys) {
             for (auto j = checker.Vanished ().rbegin (); j != checker.Vanished ().rend (); ++j) {
                 vanished.push_back (planeOf[*j]);

@@ -85,6 +85,13 @@ API_Coord PlanFrame::Image (const API_Coord3D& p) const
     return {cosA * x + sinA * y + at.x, -sinA * x + cosA * y + at.y};
 }
 
+API_Coord PlanFrame::Direction (API_Coord d) const
+{
+    if (plan)
+        return d;
+    return {cosA * d.x + sinA * d.y, -sinA * d.x + cosA * d.y};
+}
+
 API_Coord3D PlanFrame::In (const API_Coord3D& p)
 {
     if (plan)

@@ -32,6 +32,9 @@ public:
     // The point's image, without taking it in: to measure where a part will lie.
     API_Coord Image (const API_Coord3D& p) const;
 
+    // A plan direction in the frame: turned, not moved.
+    API_Coord Direction (API_Coord d) const;
+
     // How far the frame's axes are turned from the plan's (radians).
     double Angle () const { return angle; }
 

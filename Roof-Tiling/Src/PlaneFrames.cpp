@@ -143,3 +143,10 @@ void PlanesInFrames::Follow (size_t part, size_t whole)
         frameOf.resize (part + 1, frameOf[whole]);
     frameOf[part] = frameOf[whole];
 }
+
+API_Coord PlanesInFrames::Direction (size_t p, API_Coord d) const
+{
+    if (frames.empty () || p >= frameOf.size ())
+        return d;
+    return frames[frameOf[p]].Direction (d);
+}

@@ -18,6 +18,8 @@ public:
     ~PlanesInFrames ();
     // Plane `part`, added to `roofs` meanwhile as a part of plane `whole`, turns back with it.
     void Follow (size_t part, size_t whole);
+    // A plan direction of plane `p` in the frame its vertices are in.
+    API_Coord Direction (size_t p, API_Coord d) const;
     PlanesInFrames (const PlanesInFrames&) = delete;
     PlanesInFrames& operator= (const PlanesInFrames&) = delete;
 

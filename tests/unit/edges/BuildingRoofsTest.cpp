@@ -180,6 +180,18 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{17.740858, 7.171527}, {17.773513, 7.171335}, {17.773266, 7.382730}, {20.815145, 7.367202},
           {21.213124, 4.115568}, {26.539260, 4.146373}, {26.539260, 1.470753}, {29.377066, 1.461755},
           {36.433748, 13.717115}, {17.773394, 7.397673}, {17.740858, 7.397673}}},
+        // A finger 1.7 cm wide: its side's face, run on to the tip, has its ridge joined to
+        // its eaves and every corner level. By its corners every edge runs along its fall
+        // line (21); read by its own slope, its sides are eaves.
+        {"a finger whose face the join left level", 282.930712676,
+         {{0.000000, 0.115426}, {0.281232, 0.115426}, {0.281232, 0.133085}, {10.332179, 0.021427},
+          {17.655767, 5.563976}, {0.281232, 5.565577}, {0.249165, 0.133642}, {0.000000, 0.132489}}},
+        // A finger 1.6 cm wide beside a wall 1.6 cm long: that wall's face, its corners moved by
+        // the join, rises along the wall by its corners, which puts its eave along the fall line.
+        {"a small face the join tilted", 329.092345891,
+         {{0.496410, 0.202392}, {11.110910, 0.167059}, {11.110910, 0.000000}, {11.126507, 0.000000},
+          {11.126507, 0.202392}, {11.110910, 0.202392}, {11.126507, 12.908088}, {0.844968, 12.908088},
+          {0.844968, 18.760933}, {0.525979, 18.760933}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
