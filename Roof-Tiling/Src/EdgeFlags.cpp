@@ -24,6 +24,8 @@ constexpr double SliverLength = 0.03;
 constexpr double SliverGrade = 0.15;
 // Along the fall line: plan directions parallel or opposite within this (degrees).
 constexpr double FallLineDeg = 0.01;
+// ... and rising at least this share of what the plane's slope gives over the edge's run.
+constexpr double FallLineRiseShare = 0.5;
 // Nearly coplanar: within 2 degrees of flat (radians).
 constexpr double NearFlatRad = 0.03490658503988659;
 // The upper side of a horizontal edge: the contour's inward direction rises by more than this.
@@ -261,8 +263,18 @@ bool Tiling::SetOrthoFlag (unsigned long i, unsigned long k)
     RV_Vector3D fall = poly->plane.up;
     fall.z = 0.0;
     const double deg = VectAngle (dir, fall) * RoofTol::DegPerRad;
-    if (std::fabs (deg) < FallLineDeg || std::fabs (deg - 180.0) < FallLineDeg)
-        v[k].slopeType = Slope_FallLine;
+    if (!(std::fabs (deg) < FallLineDeg || std::fabs (deg - 180.0) < FallLineDeg))
+        return true;
+    // Along the fall line of a sloped plane an edge rises with the plane. One that the node
+    // sharing left level there (the eave of a jog's face that went, now an edge of the
+    // face beside it) is no verge.
+    const RV_Vector3D d = v[k + 1].pos - v[k].pos;
+    const double run = std::hypot (d.x, d.y);
+    const double rise = std::fabs (d.z);
+    const double upZ = std::fabs (poly->plane.up.z);
+    if (upZ > RoofTol::VerticalNormalZ && rise < FallLineRiseShare * run * fall.GetLength () / upZ)
+        return true;
+    v[k].slopeType = Slope_FallLine;
     return true;
 }
 

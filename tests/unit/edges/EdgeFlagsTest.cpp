@@ -129,6 +129,22 @@ TEST_F (EdgeFlags, SlopeClassOfAnEdgeAcrossTheFallLine)
     }
 }
 
+// A piece of a verge shorter than the horizontal bound's rise still runs along the fall
+// line; one left level there (a node the sharing moved onto the eaves' height) does not.
+TEST_F (EdgeFlags, AnEdgeAlongTheFallLineRisesWithThePlane)
+{
+    struct Case { const char* what; double y, z; int slope; };
+    const Case cases[] = {{"rising with the plane", 0.009, 3.009, Slope_FallLine},
+                          {"level", 0.015, 3.0, Slope_Horizontal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        Flagged f ({{{{0, 0, 3}, {10, 0, 3}, {10, c.y, c.z}, {10, 4, 7}, {0, 4, 7}}}});
+        ASSERT_TRUE (f.flagged);
+        EXPECT_EQ (f.Edge (0, 1).slopeType, c.slope);
+        EXPECT_EQ (f.Edge (0, 1).horizSide, c.slope == Slope_Horizontal ? Side_Lower : Side_NotSet);
+    }
+}
+
 TEST_F (EdgeFlags, AnEdgeSharedByThreePlanesFailsInEveryOrder)
 {
     const Contour3 steep = {{0, 4, 7}, {10, 4, 7}, {10, 6, 12}, {0, 6, 12}};
