@@ -165,12 +165,17 @@ bool IsBluntFold (const RV_Vector3D& p, const RV_Vector3D& q, const RV_Vector3D&
 {
     if (IsNullEdge (p, q) || IsNullEdge (r, s))
         return false;
-    // Opposite directions by the measure the edge relations use.
-    RV_Vector3D out = p - q;
-    RV_Vector3D back = r - s;
+    // The way out and the way back, opposite by the measure the edge relations use.
+    RV_Vector3D out = q - p;
+    RV_Vector3D back = s - r;
     out.MakeUnit ();
     back.MakeUnit ();
     if (std::fabs (VectAngle (out, back) * RoofTol::DegPerRad - 180.0) >= RoofTol::AngleDeg)
+        return false;
+    // A tip crosses the strip. Where one of its ends lies on out beyond the other (further
+    // than the join's reach), the contour runs on out past a corner and comes back: a
+    // needle with a bend, whose ends are no one node.
+    if (VectProdDot (r - q, out) > RoofTol::SharedNode || VectProdDot (q - r, back) < -RoofTol::SharedNode)
         return false;
     return IsPointOnEdge (s, RV_Edge3D (p, q)) || IsPointOnEdge (p, RV_Edge3D (r, s));
 }

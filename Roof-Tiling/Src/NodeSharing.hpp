@@ -36,7 +36,9 @@ bool IsFold (const RV_Vector3D& p, const RV_Vector3D& q, const RV_Vector3D& r);
 
 // True when the contour p, q, r, s turns back over a short tip q-r: the edge r-s
 // runs back along p-q (opposite and on it, as the edge relations see lines), so
-// that the two enclose a strip too narrow for the relations to tell apart.
+// that the two enclose a strip too narrow for the relations to tell apart, and the
+// tip crosses the strip: neither of its ends lies more than the join's reach further
+// out along it than the other.
 bool IsBluntFold (const RV_Vector3D& p, const RV_Vector3D& q, const RV_Vector3D& r, const RV_Vector3D& s);
 
 // The plane of polygon i from its outer contour as a whole (Newell's normal):

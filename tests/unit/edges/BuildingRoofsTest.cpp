@@ -197,6 +197,14 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"a jog's eave left to the face beside it", 26.7536897188,
          {{0.000000, 0.000000}, {21.049075, 0.000000}, {18.755582, 30.893053}, {18.755582, 40.480314},
           {18.654053, 40.480314}, {18.654053, 34.891833}, {18.640033, 34.891833}, {18.640033, 30.893053}}},
+        // Two walls in line beside a notch: the faces of both are one plane, split by the
+        // skeleton one way when turned. A node of that split lies a centimetre off a valley,
+        // whose face beside it then runs up the valley and back as a sliver closed by a
+        // piece of ridge 1.9 m long; taken for a blunt tip, the ridge's end went to its foot.
+        {"a sliver along a valley closed by a piece of ridge", 353.009143064,
+         {{0.000000, -0.024088}, {9.097208, 5.353147}, {9.516629, 5.354240}, {9.516629, 0.000000},
+          {10.773795, 0.000000}, {10.773795, 5.353694}, {16.210374, 5.353694}, {19.860069, 0.000000},
+          {19.860069, 5.353694}, {25.675665, 5.353694}, {25.675665, 18.214036}, {10.755794, 18.243384}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},

@@ -55,6 +55,8 @@ TEST (Needles, BluntFoldsAreStripsNarrowerThanTheRelationsSee)
         {"a strip 0.5 m wide", {0, 0, 0}, {3, 0, 0}, {3, 0.5, 0}, {1, 0.5, 0}, false},
         {"the edge back is not parallel", {0, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {1, 0.05, 0}, false},
         {"the way on, not back", {0, 0, 0}, {3, 0, 0}, {3, 0.011, 0}, {5, 0.011, 0}, false},
+        {"out past a corner to a needle's point and back", {0, 0, 0}, {3, 0.0005, 0}, {4, 0, 0}, {0, 0, 0}, false},
+        {"out to a needle's point and back past a corner", {0, 0, 0}, {4, 0, 0}, {3, 0.0005, 0}, {0, 0, 0}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ (IsBluntFold (c.p, c.q, c.r, c.s), c.fold) << c.what;
