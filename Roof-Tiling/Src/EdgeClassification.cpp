@@ -278,6 +278,25 @@ void KeepReadSlope (Tiling& checker, unsigned long j, const myRoof_T& plane, API
     poly->slope = plane.slope;
 }
 
+// The plane's vertices become those the checker left: the nodes it shared stay shared.
+void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
+{
+    const GS::USize n = static_cast<GS::USize> (poly.nVerts);
+    const TileVertex_T* records = reinterpret_cast<const TileVertex_T*> (*poly.verts);
+    plane.vertices.SetSize (n);
+    plane.status.SetSize (n);
+    plane.edgeObjects.SetSize (n);
+    plane.geomStatus.SetSize (n);
+    plane.poly2D.SetSize (n);
+    for (GS::UIndex k = 0; k < n; ++k) {
+        const RV_Vector3D& p = records[k].pos;
+        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
+        plane.status[k] = records[k].contourEnd ? RoofVertexClosing : 0;
+        plane.edgeObjects[k] = APINULLGuid;
+        plane.geomStatus[k] = 0;
+    }
+}
+
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
 // Where the set fails the checks and the node sharing pinched a plane, the plane goes on as
 // the parts it makes, each a plane of its own (appended to `roofs`, turning back with the
@@ -305,7 +324,8 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
     }
     // A plane narrower than the checker can tell apart (beside a jog of a few centimetres)
     // may vanish once near nodes are shared: it carries no tiles, and its neighbours meet
-    // across it. The set is checked again without it; each round drops at least one. A
+    // across it. The set is checked again without it, from the vertices the checker left,
+    // so that the nodes shared across it stay shared; each round drops at least one. A
     // round that splits pinched planes splits every one found; a set still pinched after
     // a few such rounds fails rather than being checked again and again.
     size_t splitRounds = 0;
@@ -331,6 +351,9 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
             checked = checker.SetStatuses ();
         }
         if (!checked && !checker.Vanished ().empty () && checker.Vanished ().size () < nPolys) {
+            const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
+            for (unsigned long j = 0; j < nPolys; ++j)
+                TakeCheckedPositions (roofs[planeOf[j]], allPolys[j]);
             for (auto j = checker.Vanished ().rbegin (); j != checker.Vanished ().rend (); ++j) {
                 vanished.push_back (planeOf[*j]);
                 planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (*j));

@@ -205,6 +205,13 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{0.000000, -0.024088}, {9.097208, 5.353147}, {9.516629, 5.354240}, {9.516629, 0.000000},
           {10.773795, 0.000000}, {10.773795, 5.353694}, {16.210374, 5.353694}, {19.860069, 0.000000},
           {19.860069, 5.353694}, {25.675665, 5.353694}, {25.675665, 18.214036}, {10.755794, 18.243384}}},
+        // A jog of 1.1 cm: its face vanishes once the nodes are shared, and the eave corners
+        // on both sides of it, shared through its nodes, must stay one node when the planes
+        // are checked again without it, or the hip above it is two free edges.
+        {"a jog whose face vanishes between two eave corners", 257.940440118,
+         {{0.000000, 6.342689}, {6.960644, 6.353779}, {6.960644, 6.342689}, {7.202142, 6.342689},
+          {7.202142, 0.000000}, {9.918709, 6.342689}, {10.277507, 6.342689}, {10.277507, 5.929965},
+          {12.831087, 5.929965}, {12.831087, 6.353779}, {13.022331, 6.353779}, {13.052235, 16.712996}}},
         // A hook of 2 cm at the end of a wing.
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
