@@ -16,11 +16,11 @@ namespace {
 constexpr double HorizontalRise = 0.01;
 // Nearly horizontal: the rise is below this share of the edge's length (plus HorizontalRise).
 constexpr double NearHorizontalGrade = 0.025;
-// An edge shorter than this may rise less than HorizontalRise and still be a piece of a
-// hip or valley (between skeleton nodes a few centimetres apart): it counts as
-// horizontal only while its rise stays below SliverGrade of its length. Rounding of
-// merged nodes tilts a true ridge of 1 cm by a millimetre at most.
-constexpr double SliverLength = 0.03;
+// A short edge may rise less than HorizontalRise and still be a piece of a hip or valley
+// (between skeleton nodes a few centimetres apart): it counts as horizontal only while its
+// rise stays below SliverGrade of its length. Only edges under HorizontalRise / SliverGrade
+// (about 6.7 cm) can rise that steeply by less than HorizontalRise. Rounding of merged
+// nodes tilts a true ridge of 1 cm by a millimetre at most.
 constexpr double SliverGrade = 0.15;
 // Along the fall line: plan directions parallel or opposite within this (degrees).
 constexpr double FallLineDeg = 0.01;
@@ -134,7 +134,7 @@ bool Tiling::SetConnectionForEdge (const RV_Vector3D& a, const RV_Vector3D& b, u
         TileVertex_T& edge = Verts (i)[k];
         edge.slopeType = Slope_Other;
         const double length = (a - b).GetLength ();
-        const bool steepSliver = length < SliverLength && std::fabs (a.z - b.z) >= SliverGrade * length;
+        const bool steepSliver = std::fabs (a.z - b.z) >= SliverGrade * length;
         if (!steepSliver && EqD (a.z, b.z, HorizontalRise)) {
             edge.slopeType = Slope_Horizontal;
             SetHorizSecFlag (i, k);

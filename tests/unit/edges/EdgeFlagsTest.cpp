@@ -145,6 +145,22 @@ TEST_F (EdgeFlags, AnEdgeAlongTheFallLineRisesWithThePlane)
     }
 }
 
+// An edge rising less than 1 cm is level unless it rises 15% of its length or more: a
+// piece of a hip or valley a few centimetres long between skeleton nodes.
+TEST_F (EdgeFlags, AShortEdgeRisingSteeplyIsNoLevelEdge)
+{
+    struct Case { double run, rise; int slope; };
+    const Case cases[] = {{0.02, 0.004, Slope_Other}, {0.05, 0.009, Slope_Other}, {0.05, 0.006, Slope_Horizontal},
+                          {0.5, 0.009, Slope_Horizontal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (testing::Message () << c.run << " rising " << c.rise);
+        // On the plane z = 3 + y: edge 0 runs `run` along x while rising `rise` in y and z.
+        Flagged f ({{{{0, 0, 3}, {c.run, c.rise, 3 + c.rise}, {4, 4, 7}, {0, 4, 7}}}});
+        ASSERT_TRUE (f.flagged);
+        EXPECT_EQ (f.Edge (0, 0).slopeType, c.slope);
+    }
+}
+
 TEST_F (EdgeFlags, AnEdgeSharedByThreePlanesFailsInEveryOrder)
 {
     const Contour3 steep = {{0, 4, 7}, {10, 4, 7}, {10, 6, 12}, {0, 6, 12}};
