@@ -367,12 +367,24 @@ TEST (BuildingRoofs, DISABLED_ReduceOneOutline)
             }
         }
     }
-    char corner[64];
+    // Printed to six decimals where the fault survives the rounding, else to the last bit:
+    // the faults sit on tolerances, and a row must show the fault it was reduced for.
+    char corner[96];
     std::snprintf (corner, sizeof corner, "%.12g", degrees);
+    Outline rounded = outline;
+    for (std::vector<Point>& c : rounded.contours) {
+        for (Point& p : c)
+            p = {std::round (p.x * 1e6) / 1e6, std::round (p.y * 1e6) / 1e6};
+    }
+    std::set<std::string> roundedKinds;
+    FaultsOf (seed, rounded, std::strtod (corner, nullptr), roundedKinds);
+    const bool full = roundedKinds.count (kind) == 0;
+    if (full)
+        std::snprintf (corner, sizeof corner, "%.17g", degrees);
     std::string row = "{\"" + kind + "\", " + corner + ",\n {";
     for (const std::vector<Point>& c : outline.contours) {
         for (const Point& p : c) {
-            std::snprintf (corner, sizeof corner, "{%.6f, %.6f}, ", p.x, p.y);
+            std::snprintf (corner, sizeof corner, full ? "{%.17g, %.17g}, " : "{%.6f, %.6f}, ", p.x, p.y);
             row += corner;
         }
         row += "\n  ";

@@ -62,8 +62,8 @@ public:
         }
     }
 
-    // Edges passing within `reach` of p, strictly between their ends.
-    std::vector<size_t> Through (const Point& p, double reach = kSame) const
+    // Edges passing within `reach` of p, strictly between their ends unless `endsToo`.
+    std::vector<size_t> Through (const Point& p, double reach = kSame, bool endsToo = false) const
     {
         std::vector<size_t> found;
         const auto cell = cells.find ({Cell (p.x), Cell (p.y)});
@@ -71,7 +71,10 @@ public:
             return found;
         for (size_t k : cell->second) {
             double along = 0.0;
-            if (DistanceToSegment (p, edges[k].a, edges[k].b, &along) < reach && along > 0.0 && along < 1.0)
+            const bool near = DistanceToSegment (p, edges[k].a, edges[k].b, &along) < reach;
+            // A point at an end lies there within rounding.
+            const bool within = endsToo ? along >= -1e-9 && along <= 1.0 + 1e-9 : along > 0.0 && along < 1.0;
+            if (near && within)
                 found.push_back (k);
         }
         return found;
@@ -328,7 +331,9 @@ std::vector<std::string> CodeDifferences (const RoofCodes& first, const RoofCode
                 const Point p {e.a.x + f * (e.b.x - e.a.x), e.a.y + f * (e.b.y - e.a.y)};
                 bool same = false;
                 std::string other;
-                for (size_t k : grid.Through (p, kSameStretch)) {
+                // A point of the stretch may fall on a node of the other reading: the edges
+                // that end there count.
+                for (size_t k : grid.Through (p, kSameStretch, true)) {
                     const CodedEdge& o = to.edges[k];
                     if (!InLine (e, o))
                         continue;
