@@ -238,24 +238,33 @@ double OuterArea (const myRoof_T& plane)
     return contourloops::LoopArea (outer);
 }
 
-// The plane's contour becomes the loop (in the plane's own frame), with its area.
-void TakeLoop (myRoof_T& plane, const std::vector<RV_Vector3D>& loop)
+// The plane's vertices become `positions`, those flagged in `closing` closing their
+// contours; its edge codes and objects start afresh.
+void SetVertices (myRoof_T& plane, const std::vector<RV_Vector3D>& positions, const std::vector<bool>& closing)
 {
-    const GS::USize n = static_cast<GS::USize> (loop.size () + 1);
+    const GS::USize n = static_cast<GS::USize> (positions.size ());
     plane.vertices.SetSize (n);
-    for (GS::UIndex k = 0; k < n; ++k) {
-        const RV_Vector3D& p = loop[k % loop.size ()];
-        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
-    }
     plane.status.SetSize (n);
     plane.edgeObjects.SetSize (n);
     plane.geomStatus.SetSize (n);
     plane.poly2D.SetSize (n);
     for (GS::UIndex k = 0; k < n; ++k) {
-        plane.status[k] = k + 1 < n ? 0 : RoofVertexClosing;
+        const RV_Vector3D& p = positions[k];
+        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
+        plane.status[k] = closing[k] ? RoofVertexClosing : 0;
         plane.edgeObjects[k] = APINULLGuid;
         plane.geomStatus[k] = 0;
     }
+}
+
+// The plane's contour becomes the loop (in the plane's own frame), with its area.
+void TakeLoop (myRoof_T& plane, const std::vector<RV_Vector3D>& loop)
+{
+    std::vector<RV_Vector3D> closed = loop;
+    closed.push_back (loop.front ());
+    std::vector<bool> closing (closed.size (), false);
+    closing.back () = true;
+    SetVertices (plane, closed, closing);
     plane.netArea = contourloops::LoopArea (loop);
 }
 
@@ -281,20 +290,14 @@ void KeepReadSlope (Tiling& checker, unsigned long j, const myRoof_T& plane, API
 // The plane's vertices become those the checker left: the nodes it shared stay shared.
 void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
 {
-    const GS::USize n = static_cast<GS::USize> (poly.nVerts);
     const TileVertex_T* records = reinterpret_cast<const TileVertex_T*> (*poly.verts);
-    plane.vertices.SetSize (n);
-    plane.status.SetSize (n);
-    plane.edgeObjects.SetSize (n);
-    plane.geomStatus.SetSize (n);
-    plane.poly2D.SetSize (n);
-    for (GS::UIndex k = 0; k < n; ++k) {
-        const RV_Vector3D& p = records[k].pos;
-        plane.vertices[k] = API_Coord3D {p.x, p.y, p.z};
-        plane.status[k] = records[k].contourEnd ? RoofVertexClosing : 0;
-        plane.edgeObjects[k] = APINULLGuid;
-        plane.geomStatus[k] = 0;
+    std::vector<RV_Vector3D> positions;
+    std::vector<bool> closing;
+    for (unsigned long k = 0; k < poly.nVerts; ++k) {
+        positions.push_back (records[k].pos);
+        closing.push_back (records[k].contourEnd);
     }
+    SetVertices (plane, positions, closing);
 }
 
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
