@@ -360,10 +360,12 @@ bool SplitEdgesAtNodes (Tiling& tiling)
                     const double t = VectProdDot (p - a, d) / length2;
                     if (!(t > 0.0 && t < 1.0))
                         continue;
-                    // Off the edge's ends: a node beside an end is a corner of its own.
-                    // One the edge relations see on the edge, the checker puts in itself.
+                    // A node within reach of an end is that end. One beside an end but
+                    // further from it goes in too: an edge split elsewhere may turn past
+                    // it, and the contour then crosses itself. One the edge relations see
+                    // on the edge, the checker puts in itself.
                     const RV_Vector3D foot = a + d * t;
-                    if ((foot - p).IsNull (RoofTol::SharedNode) && !IsNullEdge (foot, a) && !IsNullEdge (foot, b) &&
+                    if ((foot - p).IsNull (RoofTol::SharedNode) && !IsNullEdge (p, a) && !IsNullEdge (p, b) &&
                         !IsPointOnEdge (p, RV_Edge3D (a, b)))
                         inside.push_back ({t, p});
                 }

@@ -95,9 +95,10 @@ TEST (BuildingRoofs, PlanesMeetingInARowOfNearNodesShareOneNode)
 }
 
 struct ReducedOutline {
-    const char*        what;
-    double             degrees;
-    std::vector<Point> corners;     // counter-clockwise
+    const char*                     what;
+    double                          degrees;
+    std::vector<Point>              corners;    // counter-clockwise
+    std::vector<std::vector<Point>> holes = {}; // clockwise
 };
 
 // The fault shapes the sweep found, each reduced to the fewest corners that showed it, with
@@ -216,6 +217,27 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"a hook of 2 cm", 156.954495,
          {{27.355168, 11.177416}, {33.567708, 33.390112}, {17.512275, 29.118252}, {17.514250, 29.354386},
           {17.494211, 29.354386}, {17.494211, 27.148655}}},
+        // Nodes 1 to 1.2 cm from the end of an edge and beside it, not joined to the end: each
+        // must go into the edge, or the edge of the plane beside them ends elsewhere.
+        // The face of a jog of 1.3 cm runs up to a courtyard as a sliver with a waist under a
+        // millimetre wide; its edge, split a centimetre off its line below the waist, passed
+        // its own corner there, and the roof was not analysed.
+        {"a sliver with a waist beside a courtyard", 283.849929274,
+         {{31.956981, 0.000000}, {31.956981, 12.915357}, {37.728399, 26.079320}, {18.045856, 30.613648},
+          {18.045856, 20.730485}, {18.015085, 20.730485}, {18.015085, 20.717926}, {2.647779, 20.717926}},
+         {{{22.437220, 20.723960}, {22.488138, 23.681856}, {27.969963, 20.736951}}}},
+        // A step of 1.1 cm: one hip ended beside the other plane's node, which read as an
+        // edge of three planes.
+        {"a hip ending beside a node", 220.12915822,
+         {{5.519827, 14.977936}, {5.519827, 5.072857}, {5.530965, 5.072857}, {5.530965, 0.000000},
+          {26.015225, -0.021180}, {29.744180, 31.892266}, {5.519436, 17.846655}, {5.520217, 17.417868},
+          {3.136669, 17.417868}}},
+        // A step of 3 cm beside walls a centimetre out of line: a free edge of 1 cm beside the
+        // end of a hip.
+        {"a step of 3 cm beside walls out of line", 307.868689418,
+         {{5.379491, 5.118129}, {11.201085, 5.118129}, {11.201085, 0.000000}, {14.948814, 0.000000},
+          {14.948814, 5.108046}, {15.420409, 5.108046}, {19.306601, 0.000000}, {19.306601, 5.108046},
+          {19.337493, 5.108046}, {19.337493, 5.590783}, {22.285220, 5.590783}, {15.420409, 22.657136}}},
     };
     return reduced;
 }
@@ -229,6 +251,7 @@ TEST (BuildingRoofs, OutlinesReducedFromTheSweepCloseUprightAndTurned)
         SCOPED_TRACE (c.what);
         Outline outline;
         outline.contours.push_back (c.corners);
+        outline.contours.insert (outline.contours.end (), c.holes.begin (), c.holes.end ());
         ASSERT_TRUE (IsCleanOutline (outline, 0.005));
         std::set<std::string> kinds;
         EXPECT_EQ (FaultsOf (0, outline, c.degrees, kinds), "");
@@ -381,15 +404,17 @@ TEST (BuildingRoofs, DISABLED_ReduceOneOutline)
     const bool full = roundedKinds.count (kind) == 0;
     if (full)
         std::snprintf (corner, sizeof corner, "%.17g", degrees);
-    std::string row = "{\"" + kind + "\", " + corner + ",\n {";
-    for (const std::vector<Point>& c : outline.contours) {
-        for (const Point& p : c) {
+    // The outline, then its holes in braces of their own.
+    std::string row = "{\"" + kind + "\", " + corner + ",\n ";
+    for (size_t c = 0; c < outline.contours.size (); ++c) {
+        row += c == 0 ? "{" : c == 1 ? ",\n {{" : ",\n  {";
+        for (const Point& p : outline.contours[c]) {
             std::snprintf (corner, sizeof corner, full ? "{%.17g, %.17g}, " : "{%.6f, %.6f}, ", p.x, p.y);
             row += corner;
         }
-        row += "\n  ";
+        row += "}";
     }
-    std::printf ("%s}},\n", row.c_str ());
+    std::printf ("%s%s},\n", row.c_str (), outline.contours.size () > 1 ? "}" : "");
 }
 
 } // namespace

@@ -141,6 +141,35 @@ TEST_F (NodeSharing, ARowOfNearVerticesIsOneNodeWhicheverPlaneComesFirst)
     }
 }
 
+// A node within the join reach of an edge goes into it unless it lies within reach of an
+// end, which is then that node. The sliver's own corner beside the end of a long edge:
+// once that edge was split a centimetre off its line, the edge passes on its other side.
+TEST_F (NodeSharing, ANodeBesideAnEdgeGoesInUnlessItIsAnEndsNode)
+{
+    const RV_Vector3D a {3, 0.009, 0}, b {7.95, -4.941, 0}, c {7.9585, -4.9325, 0};
+    struct Case {
+        const char* what;
+        RV_Vector3D node;
+        bool        goesIn;
+    };
+    const Case cases[] = {
+        {"1.1 cm from the edge's end, 9 mm along it", {3.002, -0.0022, 0}, true},
+        {"8 mm off the edge, 4 cm along it", {3.03394, -0.01362, 0}, true},
+        {"8 mm from the edge's end", {3.00778, 0.0097, 0}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE (k.what);
+        PolySet set ({{{a, b, c, k.node}}});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (SplitEdgesAtNodes (tiling));
+        if (k.goesIn)
+            ExpectPositions (Positions (set, 0), {a, k.node, b, c, k.node, a});
+        else
+            ExpectPositions (Positions (set, 0), {a, b, c, k.node, a});
+    }
+}
+
 TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)
 {
     const double h = 4.0 * std::tan (RoofTol::Pi / 6.0);     // 30 degrees, rising towards +y
