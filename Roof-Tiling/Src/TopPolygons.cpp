@@ -12,10 +12,6 @@ namespace {
 
 // Two model vertices are one when every axis agrees within this.
 constexpr double SameVertex = 0.01;
-// A face smaller than a plane can be collapses to one node when its corners lie this
-// close together; a longer one is a needle, which the polygon checker cuts.
-constexpr double SmallFaceReach = 0.03;
-
 // True when every axis of the two agrees within 1 cm: one model vertex.
 bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 {
@@ -23,14 +19,14 @@ bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 }
 
 // The plan-independent area of a top polygon's outer contour (its first), with its
-// vertices where their nodes are (at[], from the polygon's first point on), and whether all of them lie within `reach`
-// of one another.
+// vertices where their nodes are (at[], from the polygon's first point on), and whether
+// every two of them lie as close as the vertices of one model vertex may.
 struct FaceSize {
     double area = 0.0;
     bool   compact = true;
 };
 
-FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at, double reach)
+FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at)
 {
     std::vector<API_Coord3D> corners;
     size_t k = first;
@@ -43,18 +39,18 @@ FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_C
     FaceSize size;
     size.area = contourloops::LoopArea (corners);
     for (size_t i = 0; i < corners.size () && size.compact; ++i) {
-        for (size_t j = i + 1; j < corners.size () && size.compact; ++j) {
-            const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;
-            size.compact = std::sqrt (dx * dx + dy * dy + dz * dz) < reach;
-        }
+        for (size_t j = i + 1; j < corners.size () && size.compact; ++j)
+            size.compact = SameModelVertex (corners[i], corners[j]);
     }
     return size;
 }
 
 // Every plane around a cluster of near skeleton nodes drops the same short edges and keeps
-// the same corner. A face left smaller than a plane can be (the face of a jog of a
-// centimetre or two) is one node as a whole: its neighbours then meet across it instead
-// of each keeping an edge of it.
+// the same corner. A face left smaller than a plane can be, whose corners lie as close as
+// those of one model vertex (the face of a small bump), is one node as a whole: its
+// neighbours then meet across it instead of each keeping an edge of it. One with corners
+// further apart (the tip of a finger 1.8 cm wide) stays: as one node it would move the
+// walls beside it further than the join moves any vertex.
 void JoinNearVertices (std::vector<TopPolygon>& tops)
 {
     std::vector<API_Coord3D> points;
@@ -79,7 +75,7 @@ void JoinNearVertices (std::vector<TopPolygon>& tops)
                 first = next;
                 continue;
             }
-            const FaceSize size = OuterSize (top, first, at, SmallFaceReach);
+            const FaceSize size = OuterSize (top, first, at);
             size_t k = first;
             size_t least = node[first];
             bool single = true;
