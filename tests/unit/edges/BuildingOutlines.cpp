@@ -473,6 +473,20 @@ bool IsCleanOutline (const Outline& outline, double minEdge)
                 return false;
         }
     }
+    for (const Segment& e : segments) {
+        const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
+        for (size_t k = 0; k < outline.contours.size (); ++k) {
+            const auto& c = outline.contours[k];
+            for (size_t i = 0; i < c.size (); ++i) {
+                if (k == e.contour && (i == e.index || i == (e.index + 1) % e.count))
+                    continue;
+                const Point& p = c[i];
+                const double t = std::clamp (((p.x - e.a.x) * dx + (p.y - e.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                if (std::hypot (p.x - e.a.x - t * dx, p.y - e.a.y - t * dy) < minEdge)
+                    return false;
+            }
+        }
+    }
     return true;
 }
 

@@ -31,8 +31,9 @@ Outline Placed (const Outline& outline, double degrees, double dx, double dy);
 // A point put back from a placed outline's frame: the inverse of Placed.
 Point Unplaced (const Point& p, double degrees, double dx, double dy);
 
-// True when every contour is simple, the holes lie apart from the outline and each other
-// and no edge is shorter than minEdge.
+// True when every contour is simple, the holes lie apart from the outline and each other,
+// no edge is shorter than minEdge and no corner lies within minEdge of an edge it does not
+// end: a contour touching itself at a point is no building's outline.
 bool IsCleanOutline (const Outline& outline, double minEdge);
 
 } // namespace outlines

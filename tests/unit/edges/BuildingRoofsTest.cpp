@@ -234,16 +234,16 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
           {3.136669, 17.417868}}},
         // A face under 1 cm² whose corners lie 1.5 to 3 cm apart stays a face: as one node it
         // moved the walls beside it, and an eave then ran a centimetre inside its wall, along
-        // the feature's ridge. A notch of 1 by 2 cm where a narrow wing leaves the body,
-        {"a notch of 1 by 2 cm at a wing's foot", 30.2254516726,
-         {{0.000000, 0.000000}, {5.697913, 1.235127}, {0.397915, 18.961685}, {0.377585, 27.327225},
-          {-0.000000, 27.327225}, {0.000000, 18.967447}, {0.377585, 18.967447}, {0.377585, 18.957021},
-          {0.397915, 18.957021}}},
-        // and a step of 1 by 2.4 cm there.
+        // the feature's ridge. A step of 1 by 2.4 cm where a wing leaves the body,
         {"a step of 1 by 2.4 cm at a wing's foot", 171.404645642,
          {{0.000000, -0.015507}, {2.483525, 0.015507}, {2.483525, 2.602032}, {2.507854, 2.602032},
           {2.507854, 2.612695}, {5.783099, 2.612695}, {18.853073, 12.197643}, {-0.000000, 26.597251},
           {2.483525, 2.612695}}},
+        // and a notch of 1.2 by 2.3 cm between two wings.
+        {"a notch of 1.2 by 2.3 cm between wings", 217.414682113,
+         {{-0.057849, 0.000000}, {3.299994, 0.000000}, {3.299994, 6.795832}, {3.311649, 6.795715},
+          {3.311649, 6.819063}, {25.657643, 1.445327}, {4.098666, 22.559887}, {3.299994, 6.819063},
+          {0.057849, 6.819063}}},
         // A step of 3 cm beside walls a centimetre out of line: a free edge of 1 cm beside the
         // end of a hip.
         {"a step of 3 cm beside walls out of line", 307.868689418,
