@@ -8,6 +8,7 @@
 #include "ContourLoops.hpp"
 #include "PlaneFrames.hpp"
 #include "PlaneJoints.hpp"
+#include "PointClusters.hpp"
 #include "RoofPlanes.hpp"
 
 namespace {
@@ -288,14 +289,43 @@ void KeepReadSlope (Tiling& checker, unsigned long j, const myRoof_T& plane, API
 }
 
 // The plane's vertices become those the checker left: the nodes it shared stay shared.
+// A plane's contour ends where its first vertex comes again, so a contour the checker left
+// passing through its first node twice (a pinched plane) starts at a node it meets once.
 void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
 {
     const TileVertex_T* records = reinterpret_cast<const TileVertex_T*> (*poly.verts);
     std::vector<RV_Vector3D> positions;
     std::vector<bool> closing;
+    unsigned long start = 0;
     for (unsigned long k = 0; k < poly.nVerts; ++k) {
+        if (!records[k].contourEnd)
+            continue;
+        std::vector<RV_Vector3D> contour;
+        for (unsigned long m = start; m < k; ++m)
+            contour.push_back (records[m].pos);
+        std::vector<RV_Vector3D> sorted = contour;
+        const auto less = [] (const RV_Vector3D& a, const RV_Vector3D& b) { return pointclusters::Less (a, b); };
+        std::sort (sorted.begin (), sorted.end (), less);
+        const auto times = [&] (const RV_Vector3D& p) {
+            const auto [from, to] = std::equal_range (sorted.begin (), sorted.end (), p, less);
+            return to - from;
+        };
+        if (!contour.empty () && times (contour.front ()) > 1) {
+            const auto once = std::find_if (contour.begin (), contour.end (), [&] (const RV_Vector3D& p) { return times (p) == 1; });
+            if (once != contour.end ())
+                std::rotate (contour.begin (), once, contour.end ());
+        }
+        for (const RV_Vector3D& p : contour) {
+            positions.push_back (p);
+            closing.push_back (false);
+        }
+        positions.push_back (contour.empty () ? records[k].pos : contour.front ());
+        closing.push_back (true);
+        start = k + 1;
+    }
+    for (unsigned long k = start; k < poly.nVerts; ++k) {
         positions.push_back (records[k].pos);
-        closing.push_back (records[k].contourEnd);
+        closing.push_back (false);
     }
     SetVertices (plane, positions, closing);
 }

@@ -244,6 +244,13 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{-0.057849, 0.000000}, {3.299994, 0.000000}, {3.299994, 6.795832}, {3.311649, 6.795715},
           {3.311649, 6.819063}, {25.657643, 1.445327}, {4.098666, 22.559887}, {3.299994, 6.819063},
           {0.057849, 6.819063}}},
+        // Steps of 1.1 cm on both sides of a wall 1.1 cm long: a face left out in the checks
+        // had a plane beside it pass through its first node twice, which on being checked
+        // again read as a contour closing there and a stray one, and the roof was not analysed.
+        {"a plane through its first node twice", 107.847750075,
+         {{0.000000, 12.998685}, {1.719040, 12.998685}, {6.217185, 16.070842}, {11.478605, 16.070842},
+          {11.478605, 16.082249}, {15.613101, 16.082249}, {15.613101, 16.070842}, {15.624147, 16.070842},
+          {19.895023, 12.978188}, {19.895023, 22.321607}, {15.624147, 22.321607}}},
         // A step of 3 cm beside walls a centimetre out of line: a free edge of 1 cm beside the
         // end of a hip.
         {"a step of 3 cm beside walls out of line", 307.868689418,
