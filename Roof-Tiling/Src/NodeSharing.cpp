@@ -21,6 +21,9 @@ constexpr double MaxGridCoordinate = 1e12;
 // The plan cells (metres) in which the nodes are looked up along an edge.
 constexpr double SplitCell = 1.0;
 
+// The ends of a level edge lie at one height within this (metres): rounding.
+constexpr double LevelRounding = 1e-9;
+
 // Cell of an entry of the sorted list, or a cell itself.
 std::pair<long long, long long> Cell (const std::vector<std::pair<long long, long long>>& cells, size_t k)
 {
@@ -280,38 +283,169 @@ bool ShareNodes (Tiling& tiling)
     return true;
 }
 
-bool SplitEdgesAtNodes (Tiling& tiling)
+namespace {
+
+// The nodes of all polygons, each once, by the plan cells (SplitCell) they lie in.
+class NodeCells {
+public:
+    explicit NodeCells (Tiling& tiling)
+    {
+        for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+            const TilePoly_T* poly = tiling.Poly (i);
+            const TileVertex_T* v = tiling.Verts (i);
+            if (poly == nullptr || v == nullptr)
+                continue;
+            for (unsigned long k = 0; k < poly->nVerts; ++k) {
+                if (!(std::fabs (v[k].pos.x) < MaxGridCoordinate && std::fabs (v[k].pos.y) < MaxGridCoordinate)) {
+                    gridded = false;
+                    return;
+                }
+                nodes.push_back (v[k].pos);
+            }
+        }
+        std::sort (nodes.begin (), nodes.end (), Less);
+        nodes.erase (std::unique (nodes.begin (), nodes.end (), [] (const RV_Vector3D& a, const RV_Vector3D& b) { return !Less (a, b) && !Less (b, a); }),
+                     nodes.end ());
+        for (size_t n = 0; n < nodes.size (); ++n)
+            cells[Key (CellOf (nodes[n].x, nodes[n].y))].push_back (n);
+    }
+
+    // False beyond the grid: no plan of a building.
+    bool Gridded () const { return gridded; }
+    const std::vector<RV_Vector3D>& Nodes () const { return nodes; }
+
+    // The index of a node at exactly p, or nodes.size ().
+    size_t IndexOf (const RV_Vector3D& p) const
+    {
+        const auto at = std::lower_bound (nodes.begin (), nodes.end (), p, Less);
+        return at != nodes.end () && !Less (p, *at) ? static_cast<size_t> (at - nodes.begin ()) : nodes.size ();
+    }
+
+    // Calls visit (n, t) for every node n strictly between the ends of edge a-b along it
+    // (at t of its length) and within the join's reach of its line.
+    template <typename Visit>
+    void ForNodesBeside (const RV_Vector3D& a, const RV_Vector3D& b, Visit visit)
+    {
+        const RV_Vector3D d = b - a;
+        const double length2 = VectProdDot (d, d);
+        if (!(length2 > 0.0))
+            return;
+        // The cells the edge's box meets, or for a long slanting edge those along it.
+        near.clear ();
+        const auto low = CellOf (std::min (a.x, b.x) - RoofTol::SharedNode, std::min (a.y, b.y) - RoofTol::SharedNode);
+        const auto high = CellOf (std::max (a.x, b.x) + RoofTol::SharedNode, std::max (a.y, b.y) + RoofTol::SharedNode);
+        if ((high.first - low.first + 1) * (high.second - low.second + 1) <= 16) {
+            for (long long x = low.first; x <= high.first; ++x)
+                for (long long y = low.second; y <= high.second; ++y)
+                    near.push_back ({x, y});
+        } else {
+            const long long steps = static_cast<long long> (std::ceil (std::sqrt (length2) / SplitCell)) + 1;
+            for (long long step = 0; step <= steps; ++step) {
+                const double f = static_cast<double> (step) / static_cast<double> (steps);
+                const auto c = CellOf (a.x + f * d.x, a.y + f * d.y);
+                for (long long dx = -1; dx <= 1; ++dx)
+                    for (long long dy = -1; dy <= 1; ++dy)
+                        near.push_back ({c.first + dx, c.second + dy});
+            }
+            std::sort (near.begin (), near.end ());
+            near.erase (std::unique (near.begin (), near.end ()), near.end ());
+        }
+        for (const auto& c : near) {
+            const auto found = cells.find (Key (c));
+            if (found == cells.end ())
+                continue;
+            for (size_t n : found->second) {
+                const RV_Vector3D& p = nodes[n];
+                if (CellOf (p.x, p.y) != c)
+                    continue;       // another cell of the same key
+                const double t = VectProdDot (p - a, d) / length2;
+                if (t > 0.0 && t < 1.0 && (a + d * t - p).IsNull (RoofTol::SharedNode))
+                    visit (n, t);
+            }
+        }
+    }
+
+private:
+    static bool Less (const RV_Vector3D& a, const RV_Vector3D& b) { return pointclusters::Less (a, b); }
+    static std::pair<long long, long long> CellOf (double x, double y)
+    {
+        return {static_cast<long long> (std::floor (x / SplitCell)), static_cast<long long> (std::floor (y / SplitCell))};
+    }
+    static unsigned long long Key (std::pair<long long, long long> c)
+    {
+        return static_cast<unsigned long long> (c.first) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long> (c.second);
+    }
+
+    bool                                                         gridded = true;
+    std::vector<RV_Vector3D>                                     nodes;
+    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
+    std::vector<std::pair<long long, long long>>                 near;
+};
+
+// An edge whose ends lie at one height, within rounding: an eave or a ridge.
+bool IsLevel (const RV_Vector3D& a, const RV_Vector3D& b)
+{
+    return std::fabs (a.z - b.z) < LevelRounding;
+}
+
+} // namespace
+
+bool MoveNodesOntoLevelEdges (Tiling& tiling)
 {
     if (tiling.polys == nullptr || tiling.nPolys == 0)
         return false;
-    // The nodes, each once, in plan cells.
-    std::vector<RV_Vector3D> nodes;
+    NodeCells cells (tiling);
+    if (!cells.Gridded ())
+        return true;
+    // Each node goes to its foot on the nearest such edge; of two as near, the least foot,
+    // so the result does not depend on the order of the polygons.
+    const std::vector<RV_Vector3D>& nodes = cells.Nodes ();
+    std::vector<RV_Vector3D> to (nodes);
+    std::vector<double> distance (nodes.size (), RoofTol::SharedNode);
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
         const TileVertex_T* v = tiling.Verts (i);
         if (poly == nullptr || v == nullptr)
             continue;
-        for (unsigned long k = 0; k < poly->nVerts; ++k) {
-            if (!(std::fabs (v[k].pos.x) < MaxGridCoordinate && std::fabs (v[k].pos.y) < MaxGridCoordinate))
-                return true;        // beyond the grid: no plan of a building
-            nodes.push_back (v[k].pos);
+        for (unsigned long k = 0; k + 1 < poly->nVerts; ++k) {
+            const RV_Vector3D a = v[k].pos;
+            const RV_Vector3D b = v[k + 1].pos;
+            if (v[k].contourEnd || !IsLevel (a, b))
+                continue;
+            cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
+                const RV_Vector3D& p = nodes[n];
+                const RV_Vector3D foot = a + (b - a) * t;
+                const double off = (foot - p).GetLength ();
+                if (IsNullEdge (p, a) || IsNullEdge (p, b) || IsLevel (p, a))
+                    return;
+                if (off < distance[n] || (off == distance[n] && pointclusters::Less (foot, to[n]))) {
+                    distance[n] = off;
+                    to[n] = foot;
+                }
+            });
         }
     }
-    const auto less = [] (const RV_Vector3D& a, const RV_Vector3D& b) { return pointclusters::Less (a, b); };
-    std::sort (nodes.begin (), nodes.end (), less);
-    nodes.erase (std::unique (nodes.begin (), nodes.end (), [&] (const RV_Vector3D& a, const RV_Vector3D& b) { return !less (a, b) && !less (b, a); }),
-                 nodes.end ());
-    const auto cellOf = [] (double x, double y) {
-        return std::make_pair (static_cast<long long> (std::floor (x / SplitCell)), static_cast<long long> (std::floor (y / SplitCell)));
-    };
-    const auto key = [] (std::pair<long long, long long> c) {
-        return static_cast<unsigned long long> (c.first) * 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long> (c.second);
-    };
-    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
-    for (size_t n = 0; n < nodes.size (); ++n)
-        cells[key (cellOf (nodes[n].x, nodes[n].y))].push_back (n);
+    for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+        const TilePoly_T* poly = tiling.Poly (i);
+        TileVertex_T* v = tiling.Verts (i);
+        if (poly == nullptr || v == nullptr)
+            continue;
+        for (unsigned long k = 0; k < poly->nVerts; ++k) {
+            const size_t n = cells.IndexOf (v[k].pos);
+            if (n < nodes.size ())
+                v[k].pos = to[n];
+        }
+    }
+    return true;
+}
 
-    std::vector<std::pair<long long, long long>> near;
+bool SplitEdgesAtNodes (Tiling& tiling)
+{
+    if (tiling.polys == nullptr || tiling.nPolys == 0)
+        return false;
+    NodeCells cells (tiling);
+    if (!cells.Gridded ())
+        return true;
     std::vector<std::pair<double, RV_Vector3D>> inside;
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
@@ -324,52 +458,16 @@ bool SplitEdgesAtNodes (Tiling& tiling)
                 continue;
             const RV_Vector3D a = v[k].pos;
             const RV_Vector3D b = v[k + 1].pos;
-            const RV_Vector3D d = b - a;
-            const double length2 = VectProdDot (d, d);
-            if (!(length2 > 0.0))
-                continue;
-            // The cells the edge's box meets, or for a long slanting edge those along it.
-            near.clear ();
-            const auto low = cellOf (std::min (a.x, b.x) - RoofTol::SharedNode, std::min (a.y, b.y) - RoofTol::SharedNode);
-            const auto high = cellOf (std::max (a.x, b.x) + RoofTol::SharedNode, std::max (a.y, b.y) + RoofTol::SharedNode);
-            if ((high.first - low.first + 1) * (high.second - low.second + 1) <= 16) {
-                for (long long x = low.first; x <= high.first; ++x)
-                    for (long long y = low.second; y <= high.second; ++y)
-                        near.push_back ({x, y});
-            } else {
-                const long long steps = static_cast<long long> (std::ceil (std::sqrt (length2) / SplitCell)) + 1;
-                for (long long step = 0; step <= steps; ++step) {
-                    const double f = static_cast<double> (step) / static_cast<double> (steps);
-                    const auto c = cellOf (a.x + f * d.x, a.y + f * d.y);
-                    for (long long dx = -1; dx <= 1; ++dx)
-                        for (long long dy = -1; dy <= 1; ++dy)
-                            near.push_back ({c.first + dx, c.second + dy});
-                }
-                std::sort (near.begin (), near.end ());
-                near.erase (std::unique (near.begin (), near.end ()), near.end ());
-            }
             inside.clear ();
-            for (const auto& c : near) {
-                const auto found = cells.find (key (c));
-                if (found == cells.end ())
-                    continue;
-                for (size_t n : found->second) {
-                    const RV_Vector3D& p = nodes[n];
-                    if (cellOf (p.x, p.y) != c)
-                        continue;       // another cell of the same key
-                    const double t = VectProdDot (p - a, d) / length2;
-                    if (!(t > 0.0 && t < 1.0))
-                        continue;
-                    // A node within reach of an end is that end. One beside an end but
-                    // further from it goes in too: an edge split elsewhere may turn past
-                    // it, and the contour then crosses itself. One the edge relations see
-                    // on the edge, the checker puts in itself.
-                    const RV_Vector3D foot = a + d * t;
-                    if ((foot - p).IsNull (RoofTol::SharedNode) && !IsNullEdge (p, a) && !IsNullEdge (p, b) &&
-                        !IsPointOnEdge (p, RV_Edge3D (a, b)))
-                        inside.push_back ({t, p});
-                }
-            }
+            // A node within reach of an end is that end. One beside an end but further
+            // from it goes in too: an edge split elsewhere may turn past it, and the
+            // contour then crosses itself. One the edge relations see on the edge, the
+            // checker puts in itself.
+            cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
+                const RV_Vector3D& p = cells.Nodes ()[n];
+                if (!IsNullEdge (p, a) && !IsNullEdge (p, b) && !IsPointOnEdge (p, RV_Edge3D (a, b)))
+                    inside.push_back ({t, p});
+            });
             // Nearest the edge's end first: each goes in right after its start.
             std::sort (inside.begin (), inside.end (), [] (const auto& l, const auto& r) { return l.first > r.first; });
             for (const auto& [t, p] : inside) {

@@ -17,6 +17,14 @@
 // False when the set has no polygon.
 bool ShareNodes (Tiling& tiling);
 
+// A node above or below a level edge (an eave or a ridge: its ends at one height) within
+// RoofTol::SharedNode of it, away from its ends, lies on it: it moves to its foot on the
+// nearest such edge, in every polygon. Left where it is, the edge would go into it and
+// bend, as an eave rising to the ridge of a finger under 2 cm wide beside it. A node at
+// the edge's own height (the corner of a jog beside an eave) is left to go into it.
+// False when the set has no polygon.
+bool MoveNodesOntoLevelEdges (Tiling& tiling);
+
 // A node lying on an edge of another polygon (within RoofTol::SharedNode of it, away
 // from its ends) goes into that edge, so that two planes sharing a stretch both have
 // every node along it. False when the set has no polygon or memory runs out.

@@ -165,6 +165,7 @@ bool Tiling::CheckPolys ()
     for (unsigned long i = 0; i < nPolys; ++i)
         hadArea[i] = OuterContourHasArea (i);
     ShareNodes (*this);
+    MoveNodesOntoLevelEdges (*this);
     SplitEdgesAtNodes (*this);
     RemoveNullEdges ();
     RemoveFolds (*this);

@@ -251,6 +251,19 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{0.000000, 12.998685}, {1.719040, 12.998685}, {6.217185, 16.070842}, {11.478605, 16.070842},
           {11.478605, 16.082249}, {15.613101, 16.082249}, {15.613101, 16.070842}, {15.624147, 16.070842},
           {19.895023, 12.978188}, {19.895023, 22.321607}, {15.624147, 22.321607}}},
+        // The ridge of a finger under 2 cm wide ends 6 mm above the eave of the wall beside it,
+        // within the join's reach: the eave bent up through it (a finger 1.9 cm wide beside a
+        // wall, and one of 1.8 cm at a wall's end).
+        {"a finger 1.9 cm wide beside a wall", 37.0321346097,
+         {{-0.057037, 9.528286}, {15.099084, 9.528286}, {10.015905, 33.699747}, {5.357299, 33.624470},
+          {5.357299, 33.856830}, {5.338354, 33.856830}, {5.326544, 30.554578}}},
+        {"a finger 1.8 cm wide at a wall's end", 222.728601309,
+         {{0.000000, 2.804738}, {4.901908, 0.244576}, {19.815168, 0.244576}, {19.816917, 0.000089},
+          {19.835106, -0.000098}, {19.835106, 2.778984}, {24.279508, 13.191550}, {19.816043, 13.191550}}},
+        // A bump of 2 by 3.6 cm at a corner: its sides' faces went, its end face stayed.
+        {"a bump of 2 by 3.6 cm at a corner", 64.4808484692,
+         {{12.029162, 0.000000}, {21.106352, 10.270918}, {12.045195, 11.587153}, {12.008844, 11.587153},
+          {12.008844, 11.567077}, {12.045491, 11.567244}}},
         // A step of 3 cm beside walls a centimetre out of line: a free edge of 1 cm beside the
         // end of a hip.
         {"a step of 3 cm beside walls out of line", 307.868689418,
@@ -317,9 +330,9 @@ TEST (BuildingRoofs, BuildingsFacingDifferentWaysInOneRunReadAsAlone)
 }
 
 // The sweep over generated outlines: the first 300 read right under every compiler here,
-// the first 2,000 (half a minute) with gcc. Further on a few do not yet (the side of a
-// finger under 2 cm wide, a node a few millimetres above the eaves: docs/edge-analysis.md,
-// Known limits). ARDENO_OUTLINE_ROOFS and ARDENO_OUTLINE_FROM choose the outlines.
+// the first 10,000 (two minutes) with gcc. Further on a few do not yet (a slot narrower
+// than the join's reach, wings passing within 2 cm: docs/edge-analysis.md, Known limits).
+// ARDENO_OUTLINE_ROOFS and ARDENO_OUTLINE_FROM choose the outlines.
 TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)
 {
     const size_t runs = FromEnvironment ("ARDENO_OUTLINE_ROOFS", 300);

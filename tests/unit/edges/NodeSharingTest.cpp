@@ -170,6 +170,36 @@ TEST_F (NodeSharing, ANodeBesideAnEdgeGoesInUnlessItIsAnEndsNode)
     }
 }
 
+// The ridge of a finger under 2 cm wide ends 6 mm above the eave beside it and 7 mm in:
+// it moves onto the eave in every plane, which stays level. A node at the eave's height
+// goes into it as before; one beside an inclined edge or at an end stays.
+TEST_F (NodeSharing, ANodeAboveOrBelowALevelEdgeMovesOntoIt)
+{
+    const RV_Vector3D a {0, 0, 3}, b {4, 0, 3};
+    struct Case {
+        const char* what;
+        RV_Vector3D end;    // the first edge runs from a to this
+        RV_Vector3D node;
+        RV_Vector3D moved;
+    };
+    const Case cases[] = {
+        {"6 mm above an eave, 7 mm in", b, {1, 0.007, 3.006}, {1, 0, 3}},
+        {"7 mm below a ridge", b, {2.5, 0.003, 2.993}, {2.5, 0, 3}},
+        {"at the eave's height", b, {1, 0.009, 3}, {1, 0.009, 3}},
+        {"beside an inclined edge", {4, 0, 4}, {1, 0.009, 3.256}, {1, 0.009, 3.256}},
+        {"8 mm from the eave's end", b, {0.005, 0.006, 3.003}, {0.005, 0.006, 3.003}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE (k.what);
+        PolySet set ({{{a, k.end, {2, 2, 4}}}, {{k.node, {1, 3, 4}, {0.5, 3, 4}}}});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (MoveNodesOntoLevelEdges (tiling));
+        ExpectPositions (Positions (set, 0), {a, k.end, {2, 2, 4}, a});
+        ExpectPositions (Positions (set, 1), {k.moved, {1, 3, 4}, {0.5, 3, 4}, k.moved});
+    }
+}
+
 TEST_F (NodeSharing, SmallAndUnplanarPolygonsTakeThePlaneOfTheirWholeContour)
 {
     const double h = 4.0 * std::tan (RoofTol::Pi / 6.0);     // 30 degrees, rising towards +y
