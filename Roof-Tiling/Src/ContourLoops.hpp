@@ -2,6 +2,7 @@
 // narrower than the joining of near nodes) is as many loops as it makes there.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
@@ -53,6 +54,26 @@ std::vector<std::vector<P>> LoopsOf (const std::vector<P>& contour)
     }
     loops.push_back (std::move (stack));
     return loops;
+}
+
+// Where the contour (its points in order, the first not repeated) passes its first node
+// again before it closes, it starts instead at a node it passes once, so that a reader
+// closing a contour where its first node comes again reads it whole. A contour with no
+// such node stays as it is.
+template <typename P>
+void StartAtNodeMetOnce (std::vector<P>& contour)
+{
+    std::unordered_map<pointclusters::ExactKey, size_t, pointclusters::ExactKeyHash> visits;
+    for (const P& p : contour)
+        ++visits[pointclusters::KeyOf (p)];
+    if (contour.empty () || visits[pointclusters::KeyOf (contour.front ())] < 2)
+        return;
+    for (size_t k = 1; k < contour.size (); ++k) {
+        if (visits[pointclusters::KeyOf (contour[k])] == 1) {
+            std::rotate (contour.begin (), contour.begin () + static_cast<std::ptrdiff_t> (k), contour.end ());
+            return;
+        }
+    }
 }
 
 } // namespace contourloops

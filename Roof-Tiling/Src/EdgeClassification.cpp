@@ -8,7 +8,6 @@
 #include "ContourLoops.hpp"
 #include "PlaneFrames.hpp"
 #include "PlaneJoints.hpp"
-#include "PointClusters.hpp"
 #include "RoofPlanes.hpp"
 
 namespace {
@@ -303,18 +302,7 @@ void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
         std::vector<RV_Vector3D> contour;
         for (unsigned long m = start; m < k; ++m)
             contour.push_back (records[m].pos);
-        std::vector<RV_Vector3D> sorted = contour;
-        const auto less = [] (const RV_Vector3D& a, const RV_Vector3D& b) { return pointclusters::Less (a, b); };
-        std::sort (sorted.begin (), sorted.end (), less);
-        const auto times = [&] (const RV_Vector3D& p) {
-            const auto [from, to] = std::equal_range (sorted.begin (), sorted.end (), p, less);
-            return to - from;
-        };
-        if (!contour.empty () && times (contour.front ()) > 1) {
-            const auto once = std::find_if (contour.begin (), contour.end (), [&] (const RV_Vector3D& p) { return times (p) == 1; });
-            if (once != contour.end ())
-                std::rotate (contour.begin (), once, contour.end ());
-        }
+        contourloops::StartAtNodeMetOnce (contour);
         for (const RV_Vector3D& p : contour) {
             positions.push_back (p);
             closing.push_back (false);

@@ -322,7 +322,8 @@ public:
     }
 
     // Calls visit (n, t) for every node n strictly between the ends of edge a-b along it
-    // (at t of its length) and within the join's reach of its line.
+    // (at t of its length), within the join's reach of its line and out of the reach of
+    // either end: a node within reach of an end is that end.
     template <typename Visit>
     void ForNodesBeside (const RV_Vector3D& a, const RV_Vector3D& b, Visit visit)
     {
@@ -359,7 +360,8 @@ public:
                 if (CellOf (p.x, p.y) != c)
                     continue;       // another cell of the same key
                 const double t = VectProdDot (p - a, d) / length2;
-                if (t > 0.0 && t < 1.0 && (a + d * t - p).IsNull (RoofTol::SharedNode))
+                if (t > 0.0 && t < 1.0 && (a + d * t - p).IsNull (RoofTol::SharedNode) && !IsNullEdge (p, a) &&
+                    !IsNullEdge (p, b))
                     visit (n, t);
             }
         }
@@ -416,7 +418,7 @@ bool MoveNodesOntoLevelEdges (Tiling& tiling)
                 const RV_Vector3D& p = nodes[n];
                 const RV_Vector3D foot = a + (b - a) * t;
                 const double off = (foot - p).GetLength ();
-                if (IsNullEdge (p, a) || IsNullEdge (p, b) || IsLevel (p, a))
+                if (IsLevel (p, a))
                     return;
                 if (off < distance[n] || (off == distance[n] && pointclusters::Less (foot, to[n]))) {
                     distance[n] = off;
@@ -459,13 +461,12 @@ bool SplitEdgesAtNodes (Tiling& tiling)
             const RV_Vector3D a = v[k].pos;
             const RV_Vector3D b = v[k + 1].pos;
             inside.clear ();
-            // A node within reach of an end is that end. One beside an end but further
-            // from it goes in too: an edge split elsewhere may turn past it, and the
-            // contour then crosses itself. One the edge relations see on the edge, the
-            // checker puts in itself.
+            // One beside an end but out of its reach goes in too: an edge split elsewhere
+            // may turn past it, and the contour then crosses itself. One the edge
+            // relations see on the edge, the checker puts in itself.
             cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
                 const RV_Vector3D& p = cells.Nodes ()[n];
-                if (!IsNullEdge (p, a) && !IsNullEdge (p, b) && !IsPointOnEdge (p, RV_Edge3D (a, b)))
+                if (!IsPointOnEdge (p, RV_Edge3D (a, b)))
                     inside.push_back ({t, p});
             });
             // Nearest the edge's end first: each goes in right after its start.

@@ -294,6 +294,14 @@ bool HasNarrowStrip (const Outline& outline)
     return false;
 }
 
+// How far p lies from the wall a-b.
+double DistanceToWall (const Point& p, const Point& a, const Point& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp (((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot (p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
 // A courtyard's corner nearer than a short wall to another contour: no building's walls
 // run that close without touching.
 bool ContoursTooClose (const Outline& outline)
@@ -305,11 +313,7 @@ bool ContoursTooClose (const Outline& outline)
             const auto& edges = outline.contours[j];
             for (const Point& p : outline.contours[i]) {
                 for (size_t k = 0; k < edges.size (); ++k) {
-                    const Point& a = edges[k];
-                    const Point& b = edges[(k + 1) % edges.size ()];
-                    const double dx = b.x - a.x, dy = b.y - a.y;
-                    const double t = std::clamp (((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-                    if (std::hypot (p.x - a.x - t * dx, p.y - a.y - t * dy) < 0.3)
+                    if (DistanceToWall (p, edges[k], edges[(k + 1) % edges.size ()]) < 0.3)
                         return true;
                 }
             }
@@ -474,15 +478,11 @@ bool IsCleanOutline (const Outline& outline, double minEdge)
         }
     }
     for (const Segment& e : segments) {
-        const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
         for (size_t k = 0; k < outline.contours.size (); ++k) {
             const auto& c = outline.contours[k];
             for (size_t i = 0; i < c.size (); ++i) {
-                if (k == e.contour && (i == e.index || i == (e.index + 1) % e.count))
-                    continue;
-                const Point& p = c[i];
-                const double t = std::clamp (((p.x - e.a.x) * dx + (p.y - e.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-                if (std::hypot (p.x - e.a.x - t * dx, p.y - e.a.y - t * dy) < minEdge)
+                const bool ownEnd = k == e.contour && (i == e.index || i == (e.index + 1) % e.count);
+                if (!ownEnd && DistanceToWall (c[i], e.a, e.b) < minEdge)
                     return false;
             }
         }
