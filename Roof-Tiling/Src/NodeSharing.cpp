@@ -441,6 +441,78 @@ bool MoveNodesOntoLevelEdges (Tiling& tiling)
     return true;
 }
 
+namespace {
+
+// The polygons as they are before any edge is split: each one's lowest height and highest
+// corner, and each node's neighbours along the contours.
+class PlaneBottoms {
+public:
+    PlaneBottoms (const Tiling& tiling, const NodeCells& cells) : neighbours (cells.Nodes ().size ())
+    {
+        for (unsigned long i = 0; i < tiling.nPolys; ++i) {
+            const TilePoly_T* poly = tiling.Poly (i);
+            const TileVertex_T* v = tiling.Verts (i);
+            lowest.push_back (0.0);
+            top.push_back (RV_Vector3D ());
+            if (poly == nullptr || v == nullptr || poly->nVerts == 0)
+                continue;
+            lowest[i] = v[0].pos.z;
+            top[i] = v[0].pos;
+            for (unsigned long k = 0; k < poly->nVerts; ++k) {
+                lowest[i] = std::min (lowest[i], v[k].pos.z);
+                if (v[k].pos.z > top[i].z)
+                    top[i] = v[k].pos;
+                if (v[k].contourEnd || k + 1 >= poly->nVerts)
+                    continue;
+                const size_t from = cells.IndexOf (v[k].pos);
+                const size_t to = cells.IndexOf (v[k + 1].pos);
+                if (from < neighbours.size () && to < neighbours.size ()) {
+                    neighbours[from].push_back ({i, to});
+                    neighbours[to].push_back ({i, from});
+                }
+            }
+        }
+    }
+
+    // True when node n, level with the level edge a-b at the bottom of polygon i, lies on
+    // the eaves of polygons on the other side of a-b only: the corner of a wall facing that
+    // edge across a slot or gap narrower than the join's reach. Put into the edge, it would
+    // pair a piece of it with that wall's eave, a gutter inside the roof.
+    bool FacesAcross (unsigned long i, const RV_Vector3D& a, const RV_Vector3D& b, size_t n,
+                      const std::vector<RV_Vector3D>& nodes) const
+    {
+        const int side = SideOf (i, a, b);
+        if (side == 0 || !IsLevel (a, b) || !IsLevel (nodes[n], a))
+            return false;
+        bool across = false;
+        for (const auto& [j, m] : neighbours[n]) {
+            if (j == i || !IsLevel (nodes[m], a))
+                continue;
+            if (SideOf (j, a, b) != -side)
+                return false;
+            across = true;
+        }
+        return across;
+    }
+
+private:
+    // The side of line a-b (seen from above) on which polygon i rises from it, for a polygon
+    // whose lowest height is that of a level edge a-b; else 0.
+    int SideOf (unsigned long i, const RV_Vector3D& a, const RV_Vector3D& b) const
+    {
+        if (!(std::fabs (lowest[i] - a.z) < LevelRounding && top[i].z - a.z > LevelRounding))
+            return 0;
+        const double cross = (b.x - a.x) * (top[i].y - a.y) - (b.y - a.y) * (top[i].x - a.x);
+        return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+    }
+
+    std::vector<double>                                                lowest;
+    std::vector<RV_Vector3D>                                           top;
+    std::vector<std::vector<std::pair<unsigned long, size_t>>>        neighbours;
+};
+
+} // namespace
+
 bool SplitEdgesAtNodes (Tiling& tiling)
 {
     if (tiling.polys == nullptr || tiling.nPolys == 0)
@@ -448,6 +520,7 @@ bool SplitEdgesAtNodes (Tiling& tiling)
     NodeCells cells (tiling);
     if (!cells.Gridded ())
         return true;
+    const PlaneBottoms bottoms (tiling, cells);
     std::vector<std::pair<double, RV_Vector3D>> inside;
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
@@ -466,7 +539,7 @@ bool SplitEdgesAtNodes (Tiling& tiling)
             // relations see on the edge, the checker puts in itself.
             cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
                 const RV_Vector3D& p = cells.Nodes ()[n];
-                if (!IsPointOnEdge (p, RV_Edge3D (a, b)))
+                if (!IsPointOnEdge (p, RV_Edge3D (a, b)) && !bottoms.FacesAcross (i, a, b, n, cells.Nodes ()))
                     inside.push_back ({t, p});
             });
             // Nearest the edge's end first: each goes in right after its start.

@@ -270,6 +270,23 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{5.379491, 5.118129}, {11.201085, 5.118129}, {11.201085, 0.000000}, {14.948814, 0.000000},
           {14.948814, 5.108046}, {15.420409, 5.108046}, {19.306601, 0.000000}, {19.306601, 5.108046},
           {19.337493, 5.108046}, {19.337493, 5.590783}, {22.285220, 5.590783}, {15.420409, 22.657136}}},
+        // The corner of a wall facing an eave across a slot narrower than the join's reach
+        // went into that eave, and the two eaves read as one gutter (111): a slot of 7 mm,
+        {"a slot 7 mm wide", 21.9326536441,
+         {{33.109600, 4.126295}, {21.562909, 16.419659}, {21.515177, 10.876257}, {21.508080, 10.876335},
+          {21.508654, 11.153602}, {17.131313, 11.116850}}},
+        // one of 1.2 cm beside a wing on a neck of 2 cm, whose corners joined across the slot's
+        // end and leant the eave beside it,
+        {"a slot 1.2 cm wide beside a wing on a neck", 160.103121519,
+         {{0.000000, 2.035719}, {0.292946, 2.035719}, {0.292946, 0.000000}, {4.092117, 0.000000},
+          {4.092117, 2.035719}, {10.327848, 2.035719}, {10.327848, 2.503868}, {10.339694, 2.503868},
+          {10.339694, 2.269045}, {11.823061, 2.269045}, {11.823061, 2.523578}, {10.339694, 2.523578},
+          {10.339694, 8.794730}, {6.197833, 12.254570}, {4.375143, 12.254570}, {0.000000, 9.074193}}},
+        // and two wings passing within 6 mm of each other over 2 cm, each wing's corner beside
+        // the other's eave: a piece between the corners, outside the outline, read as shared.
+        {"wings passing within 6 mm", 59.171361619,
+         {{21.106795, 8.973937}, {29.146843, 22.335068}, {23.234559, 22.335068}, {21.147616, 13.200220},
+          {19.731553, 22.335068}, {23.254080, 22.341339}, {4.538720, 39.971003}, {0.261620, 39.971003}}},
     };
     return reduced;
 }
@@ -330,8 +347,8 @@ TEST (BuildingRoofs, BuildingsFacingDifferentWaysInOneRunReadAsAlone)
 }
 
 // The sweep over generated outlines: the first 300 read right under every compiler here,
-// the first 10,000 (two minutes) with gcc. Further on a few do not yet (a slot narrower
-// than the join's reach, wings passing within 2 cm: docs/edge-analysis.md, Known limits).
+// the first 10,000 (two minutes) with gcc. Further on a few do not yet (docs/edge-analysis.md,
+// Known limits).
 // ARDENO_OUTLINE_ROOFS and ARDENO_OUTLINE_FROM choose the outlines.
 TEST (BuildingRoofs, EveryInnerEdgeIsSharedUprightAndTurned)
 {

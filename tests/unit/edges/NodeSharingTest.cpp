@@ -170,6 +170,41 @@ TEST_F (NodeSharing, ANodeBesideAnEdgeGoesInUnlessItIsAnEndsNode)
     }
 }
 
+// The corner of a wall facing an eave across a slot narrower than the join's reach stays
+// out of that eave: put in, a piece of the eave would pair with the wall's own eave, a
+// gutter inside the roof. A corner on the eave's side of it goes in, and so does one of
+// planes on both sides.
+TEST_F (NodeSharing, ACornerFacingAnEaveAcrossASlotStaysOutOfIt)
+{
+    const RV_Vector3D a {0, 0, 3}, b {4, 0, 3}, top {2, 2, 4};
+    const RV_Vector3D across {1, -0.007, 3}, alongside {1, 0.009, 3};
+    const edgetest::Contour3 wallAcross = {{3, -0.5, 3}, across, {2, -2, 4}};
+    struct Case {
+        const char*                                  what;
+        std::vector<std::vector<edgetest::Contour3>> others;
+        RV_Vector3D                                  node;
+        bool                                         goesIn;
+    };
+    const Case cases[] = {
+        {"a wall's corner across a slot of 7 mm", {{wallAcross}}, across, false},
+        {"a jog's corner on the eave's side", {{{{-2, 0.009, 3}, alongside, {0, 2, 4}}}}, alongside, true},
+        {"a corner of planes on both sides", {{wallAcross}, {{{-2, -0.007, 3}, across, {0, 2, 4}}}}, across, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE (k.what);
+        std::vector<std::vector<edgetest::Contour3>> planes = {{{a, b, top}}};
+        planes.insert (planes.end (), k.others.begin (), k.others.end ());
+        PolySet set (planes);
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (SplitEdgesAtNodes (tiling));
+        if (k.goesIn)
+            ExpectPositions (Positions (set, 0), {a, k.node, b, top, a});
+        else
+            ExpectPositions (Positions (set, 0), {a, b, top, a});
+    }
+}
+
 // The ridge of a finger under 2 cm wide ends 6 mm above the eave beside it and 7 mm in:
 // it moves onto the eave in every plane, which stays level. A node at the eave's height
 // goes into it as before; one beside an inclined edge or at an end stays.
