@@ -22,6 +22,10 @@ constexpr double NearHorizontalGrade = 0.025;
 // (about 6.7 cm) can rise that steeply by less than HorizontalRise. Rounding of merged
 // nodes tilts a true ridge of 1 cm by a millimetre at most.
 constexpr double SliverGrade = 0.15;
+// A level edge shorter than that, shared by two planes falling towards it from either side,
+// is what is left of a valley whose nodes were joined (across the neck between two wings
+// meeting corner to corner): a gutter of a few centimetres carries no gutter.
+constexpr double SliverLength = HorizontalRise / SliverGrade;
 // Along the fall line: plan directions parallel or opposite within this (degrees).
 constexpr double FallLineDeg = 0.01;
 // ... and rising at least this share of what the plane's slope gives over the edge's run.
@@ -111,6 +115,12 @@ bool Tiling::FlagEdges ()
             }
             v[k].planeAngle = GetPlaneAngle (poly->plane.up, neighbour->plane.up, v[k].pos, v[k + 1].pos);
             v[k].angleType = ClassifyPlaneAngle (v[k].planeAngle);
+            const RV_Vector3D& nA = poly->plane.up;
+            const RV_Vector3D& nB = neighbour->plane.up;
+            const bool gutter = v[k].angleType == Angle_Concave && nA.x * nB.x + nA.y * nB.y < 0.0;
+            const bool level = v[k].slopeType == Slope_Horizontal || v[k].slopeType == Slope_NearHoriz;
+            if (level && gutter && (v[k + 1].pos - v[k].pos).GetLength () < SliverLength)
+                v[k].slopeType = Slope_Other;
         }
     }
     return true;

@@ -234,6 +234,35 @@ TEST_F (EdgeClassification, LeanToAgainstASteeperPlaneAndAGutter)
     EXPECT_EQ (Codes (other)[2], 111);
 }
 
+// Two planes falling towards a level edge they share: a gutter, unclassified. One only a
+// few centimetres long is what is left of a valley across a neck whose nodes were joined,
+// and reads as a valley; a ridge that short stays a ridge.
+TEST_F (EdgeClassification, AGutterAFewCentimetresLongIsAValley)
+{
+    struct Case {
+        const char* what;
+        double      length;
+        double      rise;   // of each plane, 2 m from the shared edge
+        short       code;
+    };
+    const Case cases[] = {
+        {"a gutter 2 cm long", 0.02, 1.0, 42},
+        {"a gutter 10 cm long", 0.1, 1.0, 111},
+        {"a gutter 4 m long", 4.0, 1.0, 111},
+        {"a ridge 2 cm long", 0.02, -1.0, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        RoofDestruct ();
+        const double w = c.length, top = 4.0 + c.rise;
+        const auto a = AddPlane ({{{0, 0, 4}, {w, 0, 4}, {w, 2, top}, {0, 2, top}}});
+        const auto b = AddPlane ({{{0, -2, top}, {w, -2, top}, {w, 0, 4}, {0, 0, 4}}});
+        ASSERT_TRUE (RoofStatusAll ());
+        EXPECT_EQ (Codes (a)[0], c.code);
+        EXPECT_EQ (Codes (b)[2], c.code);
+    }
+}
+
 TEST_F (EdgeClassification, APlaneWithAnOpening)
 {
     const auto a = AddPlane ({{{0, 0, 3}, {10, 0, 3}, {10, 4, 7}, {0, 4, 7}}, {{6, 1, 4}, {6, 2, 5}, {7, 2, 5}, {7, 1, 4}}});
