@@ -21,6 +21,9 @@ constexpr double MaxGridCoordinate = 1e12;
 // The plan cells (metres) in which the nodes are looked up along an edge.
 constexpr double SplitCell = 1.0;
 
+// How often the pieces of a split edge are split again, at most.
+constexpr int MaxPieceRounds = 4;
+
 // The ends of a level edge lie at one height within this (metres): rounding.
 constexpr double LevelRounding = 1e-9;
 
@@ -522,31 +525,49 @@ bool SplitEdgesAtNodes (Tiling& tiling)
         return true;
     const PlaneBottoms bottoms (tiling, cells);
     std::vector<std::pair<double, RV_Vector3D>> inside;
+    std::vector<std::pair<unsigned long, int>> edges;   // record, and how often split before
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
         if (poly == nullptr || tiling.Verts (i) == nullptr || poly->nVerts < 2)
             continue;
         // From the last edge back, so that what is inserted does not move the edges to come.
-        for (unsigned long k = poly->nVerts - 1; k-- > 0;) {
-            const TileVertex_T* v = tiling.Verts (i);
-            if (v[k].contourEnd)
-                continue;
-            const RV_Vector3D a = v[k].pos;
-            const RV_Vector3D b = v[k + 1].pos;
-            inside.clear ();
-            // One beside an end but out of its reach goes in too: an edge split elsewhere
-            // may turn past it, and the contour then crosses itself. One the edge
-            // relations see on the edge, the checker puts in itself.
-            cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
-                const RV_Vector3D& p = cells.Nodes ()[n];
-                if (!IsPointOnEdge (p, RV_Edge3D (a, b)) && !bottoms.FacesAcross (i, a, b, n, cells.Nodes ()))
-                    inside.push_back ({t, p});
-            });
-            // Nearest the edge's end first: each goes in right after its start.
-            std::sort (inside.begin (), inside.end (), [] (const auto& l, const auto& r) { return l.first > r.first; });
-            for (const auto& [t, p] : inside) {
-                if (!tiling.InsertVertex (i, k, p))
-                    return false;
+        for (unsigned long first = poly->nVerts - 1; first-- > 0;) {
+            edges.assign (1, {first, 0});
+            while (!edges.empty ()) {
+                const unsigned long k = edges.back ().first;
+                const int round = edges.back ().second;
+                edges.pop_back ();
+                const TileVertex_T* v = tiling.Verts (i);
+                if (v[k].contourEnd)
+                    continue;
+                const RV_Vector3D a = v[k].pos;
+                const RV_Vector3D b = v[k + 1].pos;
+                inside.clear ();
+                // One beside an end but out of its reach goes in too: an edge split elsewhere
+                // may turn past it, and the contour then crosses itself. One the edge
+                // relations see on the edge, the checker puts in itself, along the edges of
+                // its plane; a piece of a split edge takes it here, since those run along the
+                // edge, not along the piece.
+                cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
+                    const RV_Vector3D& p = cells.Nodes ()[n];
+                    if ((round > 0 || !IsPointOnEdge (p, RV_Edge3D (a, b))) && !bottoms.FacesAcross (i, a, b, n, cells.Nodes ()))
+                        inside.push_back ({t, p});
+                });
+                // Nearest the edge's end first: each goes in right after its start.
+                std::sort (inside.begin (), inside.end (), [] (const auto& l, const auto& r) { return l.first > r.first; });
+                for (const auto& [t, p] : inside) {
+                    if (!tiling.InsertVertex (i, k, p))
+                        return false;
+                }
+                // The pieces run on other lines than the edge did, and a node beside one of them
+                // goes in too: the far side of a wedge along a valley, a centimetre off the
+                // valley, which the valley's other plane meets once the wedge is cut off as a
+                // needle. The last piece is taken first, so that what goes into it moves no
+                // piece still to come.
+                if (!inside.empty () && round < MaxPieceRounds) {
+                    for (unsigned long piece = k; piece <= k + inside.size (); ++piece)
+                        edges.push_back ({piece, round + 1});
+                }
             }
         }
     }

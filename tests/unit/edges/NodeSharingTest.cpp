@@ -170,6 +170,22 @@ TEST_F (NodeSharing, ANodeBesideAnEdgeGoesInUnlessItIsAnEndsNode)
     }
 }
 
+// A node beside a piece of a split edge goes into the piece, though it lies beyond the
+// join's reach of the whole edge and the edge relations would see it on the piece: the
+// far side of a wedge a centimetre wide along a valley, which the valley's other plane
+// must meet once the wedge is cut off as a needle.
+TEST_F (NodeSharing, ANodeBesideAPieceOfASplitEdgeGoesIntoThePiece)
+{
+    const RV_Vector3D a {0, 0, 0}, b {8, 0, 0}, c {4, -3, 0};
+    const RV_Vector3D first {7, 0.009, 0};       // 9 mm off a-b, 1 m from b
+    const RV_Vector3D second {3, 0.0128, 0};     // 12.8 mm off a-b, 9 mm off a-first
+    PolySet set ({{{a, b, c}}, {{first, second, {5, 2, 0}}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (SplitEdgesAtNodes (tiling));
+    ExpectPositions (Positions (set, 0), {a, second, first, b, c, a});
+}
+
 // The corner of a wall facing an eave across a slot narrower than the join's reach stays
 // out of that eave: put in, a piece of the eave would pair with the wall's own eave, a
 // gutter inside the roof. A corner on the eave's side of it goes in, and so does one of
