@@ -559,12 +559,14 @@ bool SplitEdgesAtNodes (Tiling& tiling)
                     if (!tiling.InsertVertex (i, k, p))
                         return false;
                 }
-                // The pieces run on other lines than the edge did, and a node beside one of them
-                // goes in too: the far side of a wedge along a valley, a centimetre off the
-                // valley, which the valley's other plane meets once the wedge is cut off as a
-                // needle. The last piece is taken first, so that what goes into it moves no
+                // The pieces of a hip or valley run on other lines than the edge did, and a node
+                // beside one of them goes in too: the far side of a wedge along a valley, a
+                // centimetre off the valley, which the valley's other plane meets once the
+                // wedge is cut off as a needle. Not an eave's: a piece taking the corner of a
+                // bridge or bump a centimetre beside it paired the eave with that feature's
+                // face. The last piece is taken first, so that what goes into it moves no
                 // piece still to come.
-                if (!inside.empty () && round < MaxPieceRounds) {
+                if (!inside.empty () && round < MaxPieceRounds && !IsLevel (a, b)) {
                     for (unsigned long piece = k; piece <= k + inside.size (); ++piece)
                         edges.push_back ({piece, round + 1});
                 }

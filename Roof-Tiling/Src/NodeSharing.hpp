@@ -27,8 +27,8 @@ bool MoveNodesOntoLevelEdges (Tiling& tiling);
 
 // A node lying on an edge of another polygon (within RoofTol::SharedNode of it, away
 // from its ends) goes into that edge, so that two planes sharing a stretch both have
-// every node along it. The pieces of a split edge are split again likewise (a few rounds at
-// most). The corner of an eave facing a level edge at the bottom of a plane
+// every node along it. The pieces of a split hip or valley are split again likewise (a few
+// rounds at most). The corner of an eave facing a level edge at the bottom of a plane
 // across a slot (every plane with a level edge at that corner rises on the other side)
 // stays out: the two eaves are no stretch shared. False when the set has no polygon or
 // memory runs out.

@@ -309,6 +309,11 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{12.334184, 3.393167}, {17.434953, 3.378753}, {17.434953, 0.004653}, {19.938795, 3.342112},
           {25.485615, 3.375745}, {25.864815, 3.358928}, {25.864815, 3.385960}, {31.646255, 3.385960},
           {12.341452, 33.105151}}},
+        // A bridge 1 cm thick over a notch: an eave's pieces are not split again, or the
+        // wall's eave takes both of the bridge's corners and pairs with its underside.
+        {"a bridge 1 cm thick over a notch", 134.516022914,
+         {{0.000000, 0.246652}, {1.358344, 0.263299}, {8.032239, 11.650833}, {8.282368, 11.650833},
+          {8.173268, 4.495984}, {13.972041, 11.711761}, {6.534480, 11.646073}}},
     };
     return reduced;
 }

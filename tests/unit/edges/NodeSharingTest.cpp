@@ -170,20 +170,33 @@ TEST_F (NodeSharing, ANodeBesideAnEdgeGoesInUnlessItIsAnEndsNode)
     }
 }
 
-// A node beside a piece of a split edge goes into the piece, though it lies beyond the
-// join's reach of the whole edge and the edge relations would see it on the piece: the
+// A node beside a piece of a split hip or valley goes into the piece, though it lies beyond
+// the join's reach of the whole edge and the edge relations would see it on the piece: the
 // far side of a wedge a centimetre wide along a valley, which the valley's other plane
-// must meet once the wedge is cut off as a needle.
-TEST_F (NodeSharing, ANodeBesideAPieceOfASplitEdgeGoesIntoThePiece)
+// must meet once the wedge is cut off as a needle. An eave's pieces are left as they are.
+TEST_F (NodeSharing, ANodeBesideAPieceOfASplitHipGoesIntoThePiece)
 {
-    const RV_Vector3D a {0, 0, 0}, b {8, 0, 0}, c {4, -3, 0};
-    const RV_Vector3D first {7, 0.009, 0};       // 9 mm off a-b, 1 m from b
-    const RV_Vector3D second {3, 0.0128, 0};     // 12.8 mm off a-b, 9 mm off a-first
-    PolySet set ({{{a, b, c}}, {{first, second, {5, 2, 0}}}});
-    Tiling tiling (Tiling::Silent {});
-    set.GiveTo (tiling);
-    EXPECT_TRUE (SplitEdgesAtNodes (tiling));
-    ExpectPositions (Positions (set, 0), {a, second, first, b, c, a});
+    struct Case {
+        const char* what;
+        double      rise;   // of the edge per metre
+        bool        secondGoesIn;
+    };
+    const Case cases[] = {{"a hip", 0.5, true}, {"an eave", 0.0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE (k.what);
+        const auto at = [&k] (double x, double y) { return RV_Vector3D (x, y, k.rise * x); };
+        const RV_Vector3D a = at (0, 0), b = at (8, 0), c = at (4, -3);
+        const RV_Vector3D first = at (7, 0.009);       // 9 mm off a-b, 1 m from b
+        const RV_Vector3D second = at (3, 0.0128);     // 12.8 mm off a-b, 9 mm off a-first
+        PolySet set ({{{a, b, c}}, {{first, second, at (5, 2)}}});
+        Tiling tiling (Tiling::Silent {});
+        set.GiveTo (tiling);
+        EXPECT_TRUE (SplitEdgesAtNodes (tiling));
+        if (k.secondGoesIn)
+            ExpectPositions (Positions (set, 0), {a, second, first, b, c, a});
+        else
+            ExpectPositions (Positions (set, 0), {a, first, b, c, a});
+    }
 }
 
 // The corner of a wall facing an eave across a slot narrower than the join's reach stays
