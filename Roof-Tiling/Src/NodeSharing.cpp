@@ -21,7 +21,7 @@ constexpr double MaxGridCoordinate = 1e12;
 // The plan cells (metres) in which the nodes are looked up along an edge.
 constexpr double SplitCell = 1.0;
 
-// How often the pieces of a split edge are split again, at most.
+// How often the pieces of a split hip or valley are split again, at most.
 constexpr int MaxPieceRounds = 4;
 
 // The ends of a level edge lie at one height within this (metres): rounding.
@@ -450,13 +450,12 @@ namespace {
 // corner, and each node's neighbours along the contours.
 class PlaneBottoms {
 public:
-    PlaneBottoms (const Tiling& tiling, const NodeCells& cells) : neighbours (cells.Nodes ().size ())
+    PlaneBottoms (const Tiling& tiling, const NodeCells& cells)
+        : nodes (cells.Nodes ()), lowest (tiling.nPolys, 0.0), top (tiling.nPolys), neighbours (nodes.size ())
     {
         for (unsigned long i = 0; i < tiling.nPolys; ++i) {
             const TilePoly_T* poly = tiling.Poly (i);
             const TileVertex_T* v = tiling.Verts (i);
-            lowest.push_back (0.0);
-            top.push_back (RV_Vector3D ());
             if (poly == nullptr || v == nullptr || poly->nVerts == 0)
                 continue;
             lowest[i] = v[0].pos.z;
@@ -481,8 +480,7 @@ public:
     // the eaves of polygons on the other side of a-b only: the corner of a wall facing that
     // edge across a slot or gap narrower than the join's reach. Put into the edge, it would
     // pair a piece of it with that wall's eave, a gutter inside the roof.
-    bool FacesAcross (unsigned long i, const RV_Vector3D& a, const RV_Vector3D& b, size_t n,
-                      const std::vector<RV_Vector3D>& nodes) const
+    bool FacesAcross (unsigned long i, const RV_Vector3D& a, const RV_Vector3D& b, size_t n) const
     {
         const int side = SideOf (i, a, b);
         if (side == 0 || !IsLevel (a, b) || !IsLevel (nodes[n], a))
@@ -509,9 +507,10 @@ private:
         return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
     }
 
-    std::vector<double>                                                lowest;
-    std::vector<RV_Vector3D>                                           top;
-    std::vector<std::vector<std::pair<unsigned long, size_t>>>        neighbours;
+    const std::vector<RV_Vector3D>&                            nodes;
+    std::vector<double>                                        lowest;
+    std::vector<RV_Vector3D>                                   top;
+    std::vector<std::vector<std::pair<unsigned long, size_t>>> neighbours;   // polygon, node
 };
 
 } // namespace
@@ -550,7 +549,7 @@ bool SplitEdgesAtNodes (Tiling& tiling)
                 // edge, not along the piece.
                 cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
                     const RV_Vector3D& p = cells.Nodes ()[n];
-                    if ((round > 0 || !IsPointOnEdge (p, RV_Edge3D (a, b))) && !bottoms.FacesAcross (i, a, b, n, cells.Nodes ()))
+                    if ((round > 0 || !IsPointOnEdge (p, RV_Edge3D (a, b))) && !bottoms.FacesAcross (i, a, b, n))
                         inside.push_back ({t, p});
                 });
                 // Nearest the edge's end first: each goes in right after its start.
