@@ -525,6 +525,7 @@ bool SplitEdgesAtNodes (Tiling& tiling)
     const PlaneBottoms bottoms (tiling, cells);
     std::vector<std::pair<double, RV_Vector3D>> inside;
     std::vector<std::pair<unsigned long, int>> edges;   // record, and how often split before
+    std::vector<RV_Vector3D> placed;                     // the nodes along the edge being split
     for (unsigned long i = 0; i < tiling.nPolys; ++i) {
         const TilePoly_T* poly = tiling.Poly (i);
         if (poly == nullptr || tiling.Verts (i) == nullptr || poly->nVerts < 2)
@@ -532,6 +533,7 @@ bool SplitEdgesAtNodes (Tiling& tiling)
         // From the last edge back, so that what is inserted does not move the edges to come.
         for (unsigned long first = poly->nVerts - 1; first-- > 0;) {
             edges.assign (1, {first, 0});
+            placed.clear ();
             while (!edges.empty ()) {
                 const unsigned long k = edges.back ().first;
                 const int round = edges.back ().second;
@@ -549,14 +551,21 @@ bool SplitEdgesAtNodes (Tiling& tiling)
                 // edge, not along the piece.
                 cells.ForNodesBeside (a, b, [&] (size_t n, double t) {
                     const RV_Vector3D& p = cells.Nodes ()[n];
+                    // Once along an edge is enough: two nodes a centimetre apart, each beside
+                    // the piece the other leaves, would make it run back and forth between them.
+                    if (round > 0 && std::find (placed.begin (), placed.end (), p) != placed.end ())
+                        return;
                     if ((round > 0 || !IsPointOnEdge (p, RV_Edge3D (a, b))) && !bottoms.FacesAcross (i, a, b, n))
                         inside.push_back ({t, p});
                 });
                 // Nearest the edge's end first: each goes in right after its start.
                 std::sort (inside.begin (), inside.end (), [] (const auto& l, const auto& r) { return l.first > r.first; });
+                if (round == 0)
+                    placed.assign ({a, b});
                 for (const auto& [t, p] : inside) {
                     if (!tiling.InsertVertex (i, k, p))
                         return false;
+                    placed.push_back (p);
                 }
                 // The pieces of a hip or valley run on other lines than the edge did, and a node
                 // beside one of them goes in too: the far side of a wedge along a valley, a

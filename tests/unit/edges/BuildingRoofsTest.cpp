@@ -314,6 +314,13 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"a bridge 1 cm thick over a notch", 134.516022914,
          {{0.000000, 0.246652}, {1.358344, 0.263299}, {8.032239, 11.650833}, {8.282368, 11.650833},
           {8.173268, 4.495984}, {13.972041, 11.711761}, {6.534480, 11.646073}}},
+        // Jogs of 1 and 2 cm beside a notch: the corners of the smaller one, a centimetre
+        // apart, each go into the hip beside them once, or the hip folds between them and an
+        // edge is shared by three planes.
+        {"jogs of 1 and 2 cm beside a notch", 329.503096002,
+         {{32.492263, 0.000000}, {32.492263, 31.351500}, {21.666881, 23.600205}, {21.666881, 13.447849},
+          {20.351869, 13.447849}, {20.341827, 15.094105}, {20.351869, 15.094105}, {20.351869, 15.122093},
+          {20.330779, 15.122093}, {20.352707, 19.159062}, {5.991318, 9.841544}}},
     };
     return reduced;
 }

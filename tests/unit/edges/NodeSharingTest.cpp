@@ -199,6 +199,23 @@ TEST_F (NodeSharing, ANodeBesideAPieceOfASplitHipGoesIntoThePiece)
     }
 }
 
+// Two nodes a centimetre apart at the foot of a hip, each beside the piece the other leaves
+// (the corners of a jog of 1 cm): each goes into the hip once. Taken again, they made the
+// hip run back and forth between them, a fold that took a bump's eave with it, and an edge
+// shared by three planes failed the roof.
+TEST_F (NodeSharing, EachNodeGoesIntoASplitHipOnce)
+{
+    const auto at = [] (double x, double y) { return RV_Vector3D (x, y, 0.5 * (8.0 - x)); };
+    const RV_Vector3D a = at (0, 0), b = at (8, 0), c = at (4, 3);
+    const RV_Vector3D near = at (7.988, -0.0077);   // 7.7 mm off the hip, 1.2 cm from its foot
+    const RV_Vector3D far = at (7.995, -0.0145);    // 14.5 mm off it, 9.5 mm off near-b
+    PolySet set ({{{a, b, c}}, {{near, far, at (7.9, -1)}}});
+    Tiling tiling (Tiling::Silent {});
+    set.GiveTo (tiling);
+    EXPECT_TRUE (SplitEdgesAtNodes (tiling));
+    ExpectPositions (Positions (set, 0), {a, near, far, b, c, a});
+}
+
 // The corner of a wall facing an eave across a slot narrower than the join's reach stays
 // out of that eave: put in, a piece of the eave would pair with the wall's own eave, a
 // gutter inside the roof. A corner on the eave's side of it goes in, and so does one of
