@@ -1,5 +1,6 @@
 #include "model3d/StraightSkeleton.hpp"
 
+#include "model3d/SkeletonFrame.hpp"
 #include "model3d/SkeletonInput.hpp"
 #include "model3d/Tolerances.hpp"
 
@@ -120,9 +121,9 @@ void JoinNearNodes (const std::vector<SkeletonNode>& nodes, NodeSets& sets)
     });
 }
 
-// Where merged inner nodes go: the point and time that fit best (least squares) the planes
-// of all their faces, each at the distance from its edge's line that equals the time.
-// Without a clear answer near the nodes, their mean.
+// Where an inner node, or merged inner nodes, go: the point and time that fit best (least
+// squares) the planes of all their faces, each at the distance from its edge's line that
+// equals the time. Without a clear answer near the nodes, their mean.
 SkeletonNode PlaceMerged (const std::vector<SkeletonNode>& nodes, const std::vector<size_t>& members,
                           const std::vector<std::pair<API_Coord, API_Coord>>& edges)
 {
@@ -278,10 +279,14 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
     const std::string fault = SkeletonInputFault (region);
     if (!fault.empty ())
         return fail (fault);
+    const SkeletonFrame frame (region.outer);
+    const PlanRegion local = frame.ToLocal (region);
+    if (const std::string onGrid = SkeletonInputFault (local); !onGrid.empty ())
+        return fail (onGrid);
 
-    const std::vector<Point> outer = ToPoints (region.outer);
+    const std::vector<Point> outer = ToPoints (local.outer);
     std::vector<CgalPolygon> holes;
-    for (const Contour2& hole : region.holes) {
+    for (const Contour2& hole : local.holes) {
         const std::vector<Point> points = ToPoints (hole);
         holes.emplace_back (points.begin (), points.end ());
     }
@@ -301,8 +306,8 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
         return fail ("the straight skeleton could not be built");
 
     // Outline vertices by their exact position: CGAL keeps the input points as given.
-    std::vector<const Contour2*> contours {&region.outer};
-    for (const Contour2& hole : region.holes)
+    std::vector<const Contour2*> contours {&local.outer};
+    for (const Contour2& hole : local.holes)
         contours.push_back (&hole);
     std::map<std::pair<double, double>, std::pair<size_t, size_t>> outlineVertex;
     for (size_t k = 0; k < contours.size (); ++k) {
@@ -392,6 +397,27 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
                 }
             }
             skeleton.faces.push_back (std::move (out));
+        }
+    }
+    // Back to the region's own coordinates: outline vertices exactly as given, and each
+    // inner node where the planes of its faces, made from the given edges, meet.
+    std::vector<const Contour2*> given {&region.outer};
+    for (const Contour2& hole : region.holes)
+        given.push_back (&hole);
+    std::vector<std::vector<std::pair<API_Coord, API_Coord>>> edgesOf (skeleton.nodes.size ());
+    for (const SkeletonFace& face : skeleton.faces) {
+        const Contour2& contour = *given[face.contour];
+        for (size_t node : face.loop)
+            edgesOf[node].push_back ({contour[face.edge], contour[(face.edge + 1) % contour.size ()]});
+    }
+    for (size_t n = 0; n < skeleton.nodes.size (); ++n) {
+        SkeletonNode& node = skeleton.nodes[n];
+        if (node.contour) {
+            const auto [k, i] = outlineVertex.at ({node.point.x, node.point.y});
+            node.point = (*given[k])[i];
+        } else {
+            node.point = frame.ToWorld (node.point);
+            node = PlaceMerged ({node}, {0}, edgesOf[n]);
         }
     }
     CutNeedles (skeleton.nodes, skeleton.faces);

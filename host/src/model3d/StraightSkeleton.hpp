@@ -38,6 +38,8 @@ struct Skeleton {
 // three nodes is dropped; a face left running out along an edge and straight back to a node
 // on it loses that needle, and the face across the edge takes the node. So neighbouring
 // faces share their corners exactly, with no node of one inside an edge of the other.
+// The skeleton is built in the region's own frame (SkeletonFrame.hpp), so a turned region
+// gives the turned skeleton.
 bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* reason = nullptr);
 
 } // namespace host::model3d

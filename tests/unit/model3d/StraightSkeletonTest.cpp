@@ -24,10 +24,6 @@ struct Outline {
     PlanRegion  region;
     size_t      faces;
     size_t      innerNodes;
-    // Two separate outline edges on one straight line rise as one plane, and where their
-    // faces part on it depends on whether the skeleton sees the edges exactly in line:
-    // turned, only the plane count and the covered area stay.
-    bool        edgesInLine = false;
 };
 
 const std::vector<Outline>& Outlines ()
@@ -39,7 +35,7 @@ const std::vector<Outline>& Outlines ()
            {11.7868, 11.9112}, {1.0235, 12.8463}, {0, 0}}, {}}, 8, 5},
         {"small outline with short edges",
          {{{0, 0}, {0.2098, 0}, {0.2098, -0.1002}, {0.6625, -0.1002}, {0.6625, 0}, {0.8171, 0}, {0.8171, 0.0445},
-           {0.8612, 0.0445}, {0.8171, 0.6345}, {0.011, 0.5677}}, {}}, 10, 7, true},
+           {0.8612, 0.0445}, {0.8171, 0.6345}, {0.011, 0.5677}}, {}}, 10, 7},
         // A ridge of 0.4 mm between the two hips at either end is no ridge: one apex.
         {"almost square", {{{0, 0}, {8, 0}, {8, 8.0004}, {0, 8.0004}}, {}}, 4, 1},
         {"square", {{{0, 0}, {8, 0}, {8, 8}, {0, 8}}, {}}, 4, 1},
@@ -48,6 +44,13 @@ const std::vector<Outline>& Outlines ()
         // A corner 0.3 mm off the straight line of a long eave.
         {"near-collinear corner", {{{0, 0}, {6, 0.0003}, {12, 0}, {12, 7}, {0, 7}}, {}}, 5, 3},
         {"courtyard", {{{0, 0}, {14, 0}, {14, 10}, {0, 10}}, {{{4, 3}, {4, 7.0005}, {10, 7.0005}, {10, 3}}}}, 8, 8},
+        // Walls exactly in line either side of a notch, beside a tower 45 cm wide on a wall
+        // 1 cm off that line: the tower's face runs on as a strip a centimetre wide to
+        // the ridge, and where it ends depends on where the faces of the walls in line part.
+        {"walls in line beside a tower",
+         {{{16.915775, 0.038697}, {26.807310, 6.031025}, {34.554597, 5.833563}, {34.529159, 21.449767},
+           {32.864919, 21.439591}, {32.864919, 24.474285}, {32.419617, 24.474285}, {32.419617, 21.444679},
+           {26.803169, 21.444679}, {21.024955, 24.474285}, {21.024955, 21.444679}, {16.516368, 21.444679}}, {}}, 12, 9},
     };
     return outlines;
 }
@@ -193,8 +196,6 @@ TEST (StraightSkeleton, TurnedHouseGivesTheSameFaces)
             for (const SkeletonFace& face : turned.faces)
                 turnedArea += Area (turned, face);
             EXPECT_NEAR (turnedArea, plainArea, 1e-9) << what;
-            if (o.edgesInLine)
-                continue;
             EXPECT_EQ (turned.nodes.size (), plain.nodes.size ()) << what;
             EXPECT_EQ (Topology (turned), Topology (plain)) << what;
             std::map<FaceKey, double> areas;
