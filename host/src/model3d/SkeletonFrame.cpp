@@ -1,6 +1,7 @@
 #include "model3d/SkeletonFrame.hpp"
 
 #include <cmath>
+#include <vector>
 
 namespace host::model3d {
 
