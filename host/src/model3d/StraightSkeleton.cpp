@@ -413,8 +413,10 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
     for (size_t n = 0; n < skeleton.nodes.size (); ++n) {
         SkeletonNode& node = skeleton.nodes[n];
         if (node.contour) {
-            const auto [k, i] = outlineVertex.at ({node.point.x, node.point.y});
-            node.point = (*given[k])[i];
+            const auto vertex = outlineVertex.find ({node.point.x, node.point.y});
+            if (vertex == outlineVertex.end ())
+                return fail ("the straight skeleton does not match the outline");
+            node.point = (*given[vertex->second.first])[vertex->second.second];
         } else {
             node.point = frame.ToWorld (node.point);
             node = PlaceMerged ({node}, {0}, edgesOf[n]);
