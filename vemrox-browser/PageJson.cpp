@@ -1,5 +1,6 @@
 #include "PageJson.hpp"
 
+#include <cmath>
 #include <cstdint>
 
 #include <rapidjson/error/en.h>
@@ -25,7 +26,13 @@ public:
     bool Uint (unsigned u) { return doc.Uint (u); }
     bool Int64 (int64_t i) { return doc.Int64 (i); }
     bool Uint64 (uint64_t u) { return doc.Uint64 (u); }
-    bool Double (double d) { return doc.Double (d); }
+    // A number beyond the range of a double reads as infinite, which no JSON text can
+    // give back: refused like RapidJSON's own numbers too big.
+    bool Double (double d)
+    {
+        tooBig = !std::isfinite (d);
+        return !tooBig && doc.Double (d);
+    }
     bool RawNumber (const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber (s, n, copy); }
     bool String (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.String (s, n, copy); }
     bool Key (const char* s, rapidjson::SizeType n, bool copy) { return WholeText (s, n) && doc.Key (s, n, copy); }
@@ -36,6 +43,7 @@ public:
 
     bool tooDeep = false;
     bool badText = false;
+    bool tooBig = false;
 
 private:
     // The reader lets an escaped low surrogate without its high half through as bytes
@@ -127,6 +135,7 @@ bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& docu
     rapidjson::ParseResult result;
     bool tooDeep = false;
     bool badText = false;
+    bool tooBig = false;
     auto generate = [&] (rapidjson::Document& target) {
         LimitedHandler handler (target, maxDepth);
         rapidjson::MemoryStream memory (text, length);
@@ -139,6 +148,7 @@ bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& docu
             result.Set (rapidjson::kParseErrorDocumentRootNotSingular, in.Tell ());
         tooDeep = handler.tooDeep;
         badText = handler.badText;
+        tooBig = handler.tooBig;
         return !result.IsError ();
     };
     document.Populate (generate);
@@ -152,6 +162,8 @@ bool ReadBoundedJson (const char* text, size_t length, rapidjson::Document& docu
         reason = "Arrays and objects nested deeper than " + std::to_string (maxDepth) + " levels.";
     else if (badText)
         reason = "Invalid encoding in string.";
+    else if (tooBig)
+        reason = rapidjson::GetParseError_En (rapidjson::kParseErrorNumberTooBig);
     else
         reason = rapidjson::GetParseError_En (result.Code ());
     offset = result.Offset ();

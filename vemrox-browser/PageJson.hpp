@@ -17,7 +17,8 @@ constexpr unsigned PageJsonMaxDepth = 64;
 
 // Reads the whole text (`length` bytes, a zero byte included) into `document`. False,
 // with the reason in `error`, for text that is not JSON, nests deeper than
-// PageJsonMaxDepth, or is not UTF-8 (an escaped half of a surrogate pair included).
+// PageJsonMaxDepth, is not UTF-8 (an escaped half of a surrogate pair included), or has a
+// number beyond the range of a double.
 bool ReadPageJson (const char* text, size_t length, rapidjson::Document& document, std::string& error,
                    unsigned maxDepth = PageJsonMaxDepth);
 

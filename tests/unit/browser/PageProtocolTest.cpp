@@ -409,6 +409,10 @@ TEST (PageJson, NestingLimitAndEncoding)
         {"escaped pair", R"(["\ud83c\udfe0"])", true},
         {"zero byte inside", std::string ("[1]\0", 4), false},
         {"trailing blank", "{} ", true},
+        {"largest double", "[1.7976931348623157e308]", true},
+        {"a number beyond a double", "[1e309]", false},
+        {"beyond a double by its fraction's exponent", "[0.00000000000000000000000000000000013e0350]", false},
+        {"smallest subnormal and below", "[5e-324, 1e-400]", true},
     };
     for (const Case& c : cases) {
         rapidjson::Document doc;
