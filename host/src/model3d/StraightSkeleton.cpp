@@ -279,6 +279,8 @@ bool BuildSkeleton (const PlanRegion& region, Skeleton& skeleton, std::string* r
     const std::string fault = SkeletonInputFault (region);
     if (!fault.empty ())
         return fail (fault);
+    // Checked again on the grid: the builder gets that region, and a point moved by under a
+    // micrometre may leave it no longer simple.
     const SkeletonFrame frame (region.outer);
     const PlanRegion local = frame.ToLocal (region);
     if (const std::string onGrid = SkeletonInputFault (local); !onGrid.empty ())
