@@ -1,5 +1,7 @@
 #include "PlaneJoints.hpp"
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "PlanBoxes.hpp"
@@ -116,8 +118,9 @@ API_Coord Plan (API_Coord3D p) { return {p.x, p.y}; }
 
 enum class PairResult { Nothing, Joined, SplitAt };
 
-// Edge a-b of the plane against edge c-d of another plane.
-PairResult ComparePair (API_Coord3D a, API_Coord3D b, API_Coord3D c, API_Coord3D d, API_Coord3D* splitPoint)
+// Edge a-b of the plane against edge c-d of another plane: the ends of c-d that lie inside
+// a-b go into `inside`.
+PairResult ComparePair (API_Coord3D a, API_Coord3D b, API_Coord3D c, API_Coord3D d, std::vector<API_Coord3D>* inside)
 {
     if ((EquPoint (a, c) && EquPoint (b, d)) || (EquPoint (a, d) && EquPoint (b, c)))
         return PairResult::Joined;
@@ -143,14 +146,13 @@ PairResult ComparePair (API_Coord3D a, API_Coord3D b, API_Coord3D c, API_Coord3D
         return onLine && !EquPoint (p, a) && !EquPoint (p, b) &&
                EquVector (UnitVector (SubVector (a, p)), UnitVector (SubVector (b, p))) == -1;
     };
-    if (strictlyInside (e, eOnLine)) {
-        *splitPoint = e;
+    const size_t before = inside->size ();
+    if (strictlyInside (e, eOnLine))
+        inside->push_back (e);
+    if (strictlyInside (s, sOnLine))
+        inside->push_back (s);
+    if (inside->size () > before)
         return PairResult::SplitAt;
-    }
-    if (strictlyInside (s, sOnLine)) {
-        *splitPoint = s;
-        return PairResult::SplitAt;
-    }
     const API_Coord a2 = Plan (a);
     const API_Coord b2 = Plan (b);
     const API_Coord s2 = Plan (s);
@@ -205,10 +207,17 @@ void MergeGroups (unsigned int p, GS::UIndex k)
     }
 }
 
-// Compares edge i of plane p with every edge of every other plane; true when it split the edge.
-bool ExamineEdge (unsigned int p, GS::UIndex i)
+// Compares edge i of plane p with every edge of every other plane and splits it at all the
+// corners found inside it at once; gives how many went in. Split at one corner at a time,
+// the next were judged against the piece it left, which runs on another line: a corner a
+// centimetre beside the edge went in or not by the order the planes come in, and the two
+// planes sharing the edge could get different corners.
+GS::USize ExamineEdge (unsigned int p, GS::UIndex i)
 {
-    for (GS::UIndex k : PlanesNear (roofs[p].vertices[i], roofs[p].vertices[i + 1])) {
+    const API_Coord3D a = roofs[p].vertices[i];
+    const API_Coord3D b = roofs[p].vertices[i + 1];
+    std::vector<API_Coord3D> inside;
+    for (GS::UIndex k : PlanesNear (a, b)) {
         if (k == p)
             continue;
         const myRoof_T& other = roofs[k];
@@ -218,26 +227,30 @@ bool ExamineEdge (unsigned int p, GS::UIndex i)
         const std::vector<bool> pseudo = ClosingVertices (other);
         bool joined = false;
         for (GS::UIndex j = 0; j + 1 < m; ++j) {
-            if (pseudo[j])
-                continue;
-            const API_Coord3D a = roofs[p].vertices[i];
-            const API_Coord3D b = roofs[p].vertices[i + 1];
-            API_Coord3D q {};
-            switch (ComparePair (a, b, other.vertices[j], other.vertices[j + 1], &q)) {
-                case PairResult::Joined:
-                    joined = true;
-                    break;
-                case PairResult::SplitAt:
-                    SplitEdge (p, i, q);
-                    return true;
-                case PairResult::Nothing:
-                    break;
-            }
+            if (!pseudo[j] && ComparePair (a, b, other.vertices[j], other.vertices[j + 1], &inside) != PairResult::Nothing)
+                joined = true;
         }
         if (joined)
             MergeGroups (p, k);
     }
-    return false;
+    // Of corners that are one vertex, the least by coordinates: the same for both planes
+    // sharing the edge, whichever way each runs along it.
+    const auto least = [] (const API_Coord3D& l, const API_Coord3D& r) {
+        return std::make_tuple (l.x, l.y, l.z) < std::make_tuple (r.x, r.y, r.z);
+    };
+    std::sort (inside.begin (), inside.end (), least);
+    std::vector<API_Coord3D> kept;
+    for (const API_Coord3D& q : inside) {
+        if (std::none_of (kept.begin (), kept.end (), [&q] (const API_Coord3D& k) { return EquPoint (k, q); }))
+            kept.push_back (q);
+    }
+    std::sort (kept.begin (), kept.end (), [&a] (const API_Coord3D& l, const API_Coord3D& r) {
+        return PointDistance3 (a, l) < PointDistance3 (a, r);
+    });
+    // The furthest first: each goes in right after the edge's start.
+    for (auto q = kept.rbegin (); q != kept.rend (); ++q)
+        SplitEdge (p, i, *q);
+    return static_cast<GS::USize> (kept.size ());
 }
 
 } // namespace
@@ -262,8 +275,8 @@ void RoofFindJoint (unsigned int p)
             contourStarts = true;       // the closing vertex: no edge starts here
             continue;
         }
-        // A split shortens edge i to its first part, which is compared anew.
-        while (ExamineEdge (p, i)) {
+        // The first piece is compared anew; the loop then comes to the others.
+        while (ExamineEdge (p, i) > 0) {
         }
     }
 }

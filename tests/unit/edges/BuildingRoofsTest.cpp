@@ -321,6 +321,20 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{32.492263, 0.000000}, {32.492263, 31.351500}, {21.666881, 23.600205}, {21.666881, 13.447849},
           {20.351869, 13.447849}, {20.341827, 15.094105}, {20.351869, 15.094105}, {20.351869, 15.122093},
           {20.330779, 15.122093}, {20.352707, 19.159062}, {5.991318, 9.841544}}},
+        // Jogs of 3 cm in walls 4.5 m apart: the faces of the jog and of the short wall beside
+        // it both run up to the top as needles a centimetre or two wide along one hip. Their
+        // corners beside the hip went into one plane's copy of it but not into the other's,
+        // where the first corner put in left the second more than a centimetre off the piece,
+        // and a stretch of the hip was shared by three planes;
+        {"needles of two faces along one hip", 150.778279999,
+         {{3.134432, 5.804661}, {3.455740, 5.804661}, {3.455452, 5.772690}, {8.016110, 5.772690},
+          {8.016110, 5.800808}, {10.440237, 5.808456}, {10.477360, 0.031567}, {15.495567, -0.031694},
+          {3.455596, 22.789575}, {3.455596, 7.413356}, {3.134432, 7.413356}}},
+        // and where a wing 3 cm out of square meets a step of 38 cm.
+        {"needles along one hip between two wings", 318.565372249,
+         {{0.150443, 8.549262}, {8.470425, 8.536858}, {8.746036, 8.535952}, {8.746036, 0.000000},
+          {15.458017, 0.000000}, {15.426936, 8.536405}, {15.812352, 8.536405}, {15.846688, 21.175172},
+          {15.433233, 21.175172}, {15.451721, 26.534952}, {-0.150618, 30.569383}}},
     };
     return reduced;
 }

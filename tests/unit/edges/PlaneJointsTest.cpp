@@ -108,6 +108,24 @@ TEST_F (PlaneJoints, ACornerBesideAnEdgeIsNotInserted)
     EXPECT_EQ (roofs[q].vertices.GetSize (), 7u);
 }
 
+// Corners of two planes lie within a centimetre of an edge, one either side of it, but each
+// more than a centimetre off the piece the other leaves: both go in, whichever plane comes
+// first.
+TEST_F (PlaneJoints, EveryCornerBesideAnEdgeGoesInWhicheverPlaneComesFirst)
+{
+    const std::vector<API_Coord3D> below = {{0, -0.009, 0}, {0, -2, 0}, {3, -2, 0}, {3, -0.009, 0}};
+    const std::vector<API_Coord3D> above = {{6, 0.009, 0}, {10, 0, 0}, {10, -2, 0}, {6, -2, 0}};
+    for (const bool belowFirst : {true, false}) {
+        SCOPED_TRACE (belowFirst ? "below first" : "above first");
+        roofs.Clear ();
+        const auto plane = AddPlane ({{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}}});
+        AddPlane ({belowFirst ? below : above});
+        AddPlane ({belowFirst ? above : below});
+        RoofFindJoint (plane);
+        ExpectVertices (plane, {{0, 0, 0}, {3, -0.009, 0}, {6, 0.009, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}, {0, 0, 0}});
+    }
+}
+
 TEST_F (PlaneJoints, OutOfRangeAndDegeneratePlanesAreSafe)
 {
     RoofFindJoint (0);
