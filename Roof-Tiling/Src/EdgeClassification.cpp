@@ -319,9 +319,10 @@ void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
 }
 
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
-// Where the set fails the checks and the node sharing pinched a plane, the plane goes on as
-// the parts it makes, each a plane of its own (appended to `roofs`, turning back with the
-// plane in `frames`), and the set is checked again.
+// Where the set fails the checks and the node sharing pinched a plane, or a pinched plane
+// runs along an eave and straight back between two of its parts, the plane goes on as the
+// parts it makes, each a plane of its own (appended to `roofs`, turning back with the plane
+// in `frames`), and the set is checked again.
 bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames)
 {
     {
@@ -381,8 +382,13 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
             }
             continue;
         }
-        if (!checked && !checker.Pinched ().empty () && ++splitRounds <= MaxSplitRounds) {
+        // A set that passed is split too where a plane runs along an eave and straight back
+        // between two of its parts: the eave then reads as shared with the plane itself.
+        const auto split = [checked] (const PinchedPolygon& p) { return !checked || p.foldsBack; };
+        if (std::any_of (checker.Pinched ().begin (), checker.Pinched ().end (), split) && ++splitRounds <= MaxSplitRounds) {
             for (const PinchedPolygon& pinched : checker.Pinched ()) {
+                if (!split (pinched))
+                    continue;
                 const GS::UIndex whole = planeOf[pinched.poly];
                 for (size_t l = 1; l < pinched.loops.size (); ++l) {
                     myRoof_T part = roofs[whole];

@@ -234,9 +234,22 @@ void Tiling::FindPinched ()
         const unsigned long end = OuterEdgeEnd (i);
         if (poly == nullptr || v == nullptr || end + 1 != poly->nVerts || !v[end].contourEnd)
             continue;       // holes, or no closed contour: the polygon stays whole
-        std::vector<std::vector<RV_Vector3D>> loops = contourloops::LoopsOf (OuterPositions (i));
+        const std::vector<RV_Vector3D> outer = OuterPositions (i);
+        std::vector<std::vector<RV_Vector3D>> loops = contourloops::LoopsOf (outer);
         if (loops.size () < 2)
             continue;
+        // A loop without area at the polygon's lowest height: the contour runs along an eave
+        // and straight back.
+        double lowest = outer.front ().z;
+        for (const RV_Vector3D& p : outer)
+            lowest = std::min (lowest, p.z);
+        const auto atEaves = [lowest] (const std::vector<RV_Vector3D>& l) {
+            constexpr double SameHeight = 1e-9;
+            return std::all_of (l.begin (), l.end (), [lowest] (const RV_Vector3D& p) { return std::fabs (p.z - lowest) < SameHeight; });
+        };
+        bool foldsBack = false;
+        for (const auto& l : loops)
+            foldsBack = foldsBack || (contourloops::LoopArea (l) < MinContourArea && atEaves (l));
         loops.erase (std::remove_if (loops.begin (), loops.end (),
                                      [] (const auto& l) { return contourloops::LoopArea (l) < MinContourArea; }),
                      loops.end ());
@@ -244,7 +257,7 @@ void Tiling::FindPinched ()
             continue;       // nothing left with area: the vanished polygons' rule
         std::stable_sort (loops.begin (), loops.end (),
                           [] (const auto& l, const auto& r) { return contourloops::LoopArea (l) > contourloops::LoopArea (r); });
-        pinched.push_back ({i, std::move (loops)});
+        pinched.push_back ({i, std::move (loops), foldsBack});
     }
 }
 

@@ -335,6 +335,12 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
          {{0.150443, 8.549262}, {8.470425, 8.536858}, {8.746036, 8.535952}, {8.746036, 0.000000},
           {15.458017, 0.000000}, {15.426936, 8.536405}, {15.812352, 8.536405}, {15.846688, 21.175172},
           {15.433233, 21.175172}, {15.451721, 26.534952}, {-0.150618, 30.569383}}},
+        // A slot 1.4 cm wide ending 9 mm above the wall below it: that wall's face runs along
+        // the bridge's eave to its part beyond the slot and straight back, and the eave read
+        // as shared with the face itself (32).
+        {"a bridge 9 mm thick below a slot", 278.522433068,
+         {{3.996446, 22.104689}, {5.330313, 22.120793}, {33.402200, 0.000000}, {36.589093, 31.568609},
+          {5.306454, 22.257960}, {5.306454, 22.129454}, {5.292385, 22.129372}, {5.292385, 24.765824}}},
     };
     return reduced;
 }
