@@ -1,13 +1,18 @@
 #include "EdgeClassification.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ContourLoops.hpp"
 #include "PlaneFrames.hpp"
 #include "PlaneJoints.hpp"
+#include "PointClusters.hpp"
 #include "RoofPlanes.hpp"
 
 namespace {
@@ -318,6 +323,171 @@ void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
     SetVertices (plane, positions, closing);
 }
 
+bool IsVanished (const Tiling& checker, unsigned long j)
+{
+    return std::find (checker.Vanished ().begin (), checker.Vanished ().end (), j) != checker.Vanished ().end ();
+}
+
+// The directed edges of a set of planes, by their ends' exact positions.
+class PlaneEdges {
+public:
+    explicit PlaneEdges (const std::vector<GS::UIndex>& planes)
+    {
+        for (GS::UIndex p : planes) {
+            const myRoof_T& plane = roofs[p];
+            for (GS::UIndex k = 0; k + 1 < plane.vertices.GetSize (); ++k) {
+                if ((plane.status[k] & RoofVertexClosing) == 0)
+                    edges.insert (KeyOf (plane.vertices[k], plane.vertices[k + 1]));
+            }
+        }
+    }
+
+    bool Has (const RV_Vector3D& from, const RV_Vector3D& to) const { return edges.count (KeyOf (from, to)) > 0; }
+
+private:
+    using Key = std::array<double, 6>;
+    struct KeyHash {
+        size_t operator() (const Key& k) const
+        {
+            const pointclusters::ExactKeyHash h;
+            return h ({k[0], k[1], k[2]}) ^ (h ({k[3], k[4], k[5]}) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    template <typename P>
+    static Key KeyOf (const P& a, const P& b)
+    {
+        return {a.x, a.y, a.z, b.x, b.y, b.z};
+    }
+
+    std::unordered_set<Key, KeyHash> edges;
+};
+
+// The corners of the outer contour the checker left of a polygon.
+std::vector<RV_Vector3D> OuterCorners (const TilePoly_T& poly)
+{
+    const TileVertex_T* records = reinterpret_cast<const TileVertex_T*> (*poly.verts);
+    std::vector<RV_Vector3D> corners;
+    for (unsigned long k = 0; k < poly.nVerts && !records[k].contourEnd; ++k)
+        corners.push_back (records[k].pos);
+    return corners;
+}
+
+// True when no two of the corners lie further apart than RoofTol::SmallFaceSpan.
+bool IsSmallFace (const std::vector<RV_Vector3D>& corners)
+{
+    for (const RV_Vector3D& p : corners) {
+        for (const RV_Vector3D& q : corners) {
+            if ((p - q).GetLength () > RoofTol::SmallFaceSpan)
+                return false;
+        }
+    }
+    return true;
+}
+
+// True when a small face (its corners within RoofTol::SmallFaceSpan of each other) left out
+// leaves a hole among the remaining planes: an edge of it above its lowest height that one of
+// them runs the other way and none runs its way. A sliver along the eaves, or a needle whose
+// two sides the planes beside it run both ways, leaves none.
+bool LeavesHole (const std::vector<RV_Vector3D>& corners, const PlaneEdges& remaining)
+{
+    if (corners.size () < 2 || !IsSmallFace (corners))
+        return false;
+    double lowest = corners.front ().z;
+    for (const RV_Vector3D& p : corners)
+        lowest = std::min (lowest, p.z);
+    for (size_t k = 0; k < corners.size (); ++k) {
+        const RV_Vector3D& p = corners[k];
+        const RV_Vector3D& q = corners[(k + 1) % corners.size ()];
+        const bool atEaves = std::fabs (p.z - lowest) < RoofTol::LevelRounding && std::fabs (q.z - lowest) < RoofTol::LevelRounding;
+        if (!atEaves && remaining.Has (q, p) && !remaining.Has (p, q))
+            return true;
+    }
+    return false;
+}
+
+// Small faces that leave holes, each closed over: its corners become one node in every plane,
+// the lowest of them (the least by coordinates of those as low), so that eaves stay at their
+// height. Faces sharing a corner become one node together.
+class ClosedFaces {
+public:
+    void Add (const std::vector<RV_Vector3D>& corners) { faces.push_back (corners); }
+    bool Empty () const { return faces.empty (); }
+
+    // Moves the planes' vertices to their nodes; a vertex that then repeats the one before it
+    // goes, and so does a hole left with no area. Gives the planes changed.
+    std::vector<GS::UIndex> Apply (const std::vector<GS::UIndex>& planes) const
+    {
+        std::unordered_map<pointclusters::ExactKey, size_t, pointclusters::ExactKeyHash> index;
+        std::vector<RV_Vector3D> points;
+        for (const auto& face : faces) {
+            for (const RV_Vector3D& p : face) {
+                if (index.emplace (pointclusters::KeyOf (p), points.size ()).second)
+                    points.push_back (p);
+            }
+        }
+        pointclusters::DisjointSets sets (points.size ());
+        for (const auto& face : faces) {
+            for (const RV_Vector3D& p : face)
+                sets.Join (index.at (pointclusters::KeyOf (face.front ())), index.at (pointclusters::KeyOf (p)));
+        }
+        std::vector<size_t> lowest (points.size ());
+        std::iota (lowest.begin (), lowest.end (), size_t (0));
+        for (size_t k = 0; k < points.size (); ++k) {
+            size_t& node = lowest[sets.Root (k)];
+            const RV_Vector3D& p = points[k];
+            const RV_Vector3D& n = points[node];
+            const bool asLow = std::fabs (p.z - n.z) < RoofTol::LevelRounding;
+            if ((!asLow && p.z < n.z) || (asLow && (p.x < n.x || (p.x == n.x && p.y < n.y))))
+                node = k;
+        }
+        const auto same = [] (const RV_Vector3D& a, const RV_Vector3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        std::vector<GS::UIndex> changed;
+        for (GS::UIndex p : planes) {
+            myRoof_T& plane = roofs[p];
+            std::vector<RV_Vector3D> positions;
+            std::vector<bool> closing;
+            std::vector<RV_Vector3D> contour;
+            bool moved = false;
+            for (GS::UIndex k = 0; k < plane.vertices.GetSize (); ++k) {
+                RV_Vector3D c (plane.vertices[k].x, plane.vertices[k].y, plane.vertices[k].z);
+                const auto at = index.find (pointclusters::KeyOf (c));
+                if (at != index.end ()) {
+                    c = points[lowest[sets.Root (at->second)]];
+                    moved = true;
+                }
+                if ((plane.status[k] & RoofVertexClosing) == 0) {
+                    if (contour.empty () || !same (contour.back (), c))
+                        contour.push_back (c);
+                    continue;
+                }
+                while (contour.size () > 1 && same (contour.back (), contour.front ()))
+                    contour.pop_back ();
+                if (positions.empty () || contour.size () >= 3) {
+                    for (const RV_Vector3D& q : contour) {
+                        positions.push_back (q);
+                        closing.push_back (false);
+                    }
+                    positions.push_back (contour.empty () ? c : contour.front ());
+                    closing.push_back (true);
+                }
+                contour.clear ();
+            }
+            for (const RV_Vector3D& q : contour) {
+                positions.push_back (q);
+                closing.push_back (false);
+            }
+            if (moved) {
+                SetVertices (plane, positions, closing);
+                changed.push_back (p);
+            }
+        }
+        return changed;
+    }
+
+private:
+    std::vector<std::vector<RV_Vector3D>> faces;
+};
+
 // Joins, checks and writes back the selected planes; `vanished` gets the planes left out.
 // Where the set fails the checks and the node sharing pinched a plane, or a pinched plane
 // runs along an eave and straight back between two of its parts, the plane goes on as the
@@ -376,7 +546,29 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
             const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
             for (unsigned long j = 0; j < nPolys; ++j)
                 TakeCheckedPositions (roofs[planeOf[j]], allPolys[j]);
-            for (auto j = checker.Vanished ().rbegin (); j != checker.Vanished ().rend (); ++j) {
+            // A small plane that vanished is one node, where its neighbours would otherwise
+            // be left open around it; a neighbour that leaves without area goes as well.
+            std::vector<GS::UIndex> remaining;
+            for (unsigned long j = 0; j < nPolys; ++j) {
+                if (!IsVanished (checker, j))
+                    remaining.push_back (planeOf[j]);
+            }
+            const PlaneEdges edges (remaining);
+            ClosedFaces holes;
+            for (unsigned long j : checker.Vanished ()) {
+                const std::vector<RV_Vector3D> corners = OuterCorners (allPolys[j]);
+                if (LeavesHole (corners, edges))
+                    holes.Add (corners);
+            }
+            const std::vector<GS::UIndex> closed = holes.Empty () ? std::vector<GS::UIndex> () : holes.Apply (remaining);
+            std::vector<unsigned long> gone = checker.Vanished ();
+            for (unsigned long j = 0; j < nPolys; ++j) {
+                if (!IsVanished (checker, j) && std::find (closed.begin (), closed.end (), planeOf[j]) != closed.end () &&
+                    OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea)
+                    gone.push_back (j);
+            }
+            std::sort (gone.begin (), gone.end ());
+            for (auto j = gone.rbegin (); j != gone.rend (); ++j) {
                 vanished.push_back (planeOf[*j]);
                 planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (*j));
             }
@@ -386,6 +578,19 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
         // between two of its parts: the eave then reads as shared with the plane itself.
         const auto split = [checked] (const PinchedPolygon& p) { return !checked || p.foldsBack; };
         if (std::any_of (checker.Pinched ().begin (), checker.Pinched ().end (), split) && ++splitRounds <= MaxSplitRounds) {
+            // A small loop left out as it is cut off may leave a hole as a vanished plane does
+            // and is closed over the same way, from the positions the checker left.
+            const auto small = [] (const std::vector<RV_Vector3D>& loop) {
+                return contourloops::LoopArea (loop) > 0.0 && IsSmallFace (loop);
+            };
+            bool closing = false;
+            for (const PinchedPolygon& pinched : checker.Pinched ())
+                closing = closing || (split (pinched) && std::any_of (pinched.dropped.begin (), pinched.dropped.end (), small));
+            if (closing) {
+                const TilePoly_T* allPolys = reinterpret_cast<const TilePoly_T*> (*input.Handle ());
+                for (unsigned long j = 0; j < nPolys; ++j)
+                    TakeCheckedPositions (roofs[planeOf[j]], allPolys[j]);
+            }
             for (const PinchedPolygon& pinched : checker.Pinched ()) {
                 if (!split (pinched))
                     continue;
@@ -398,6 +603,24 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
                     frames.Follow (roofs.GetSize () - 1, whole);
                 }
                 TakeLoop (roofs[whole], pinched.loops.front ());
+            }
+            if (closing) {
+                const std::vector<GS::UIndex> remaining (planeOf.begin (), planeOf.end ());
+                const PlaneEdges edges (remaining);
+                ClosedFaces holes;
+                for (const PinchedPolygon& pinched : checker.Pinched ()) {
+                    for (const std::vector<RV_Vector3D>& loop : pinched.dropped) {
+                        if (split (pinched) && small (loop) && LeavesHole (loop, edges))
+                            holes.Add (loop);
+                    }
+                }
+                const std::vector<GS::UIndex> closed = holes.Empty () ? std::vector<GS::UIndex> () : holes.Apply (remaining);
+                for (size_t j = planeOf.size (); j-- > 0;) {
+                    if (std::find (closed.begin (), closed.end (), planeOf[j]) != closed.end () && OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea) {
+                        vanished.push_back (planeOf[j]);
+                        planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (j));
+                    }
+                }
             }
             continue;
         }

@@ -24,8 +24,7 @@ constexpr double SplitCell = 1.0;
 // How often the pieces of a split hip or valley are split again, at most.
 constexpr int MaxPieceRounds = 4;
 
-// The ends of a level edge lie at one height within this (metres): rounding.
-constexpr double LevelRounding = 1e-9;
+using RoofTol::LevelRounding;
 
 // Cell of an entry of the sorted list, or a cell itself.
 std::pair<long long, long long> Cell (const std::vector<std::pair<long long, long long>>& cells, size_t k)

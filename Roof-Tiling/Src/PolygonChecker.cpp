@@ -244,12 +244,16 @@ void Tiling::FindPinched ()
         for (const RV_Vector3D& p : outer)
             lowest = std::min (lowest, p.z);
         const auto atEaves = [lowest] (const std::vector<RV_Vector3D>& l) {
-            constexpr double SameHeight = 1e-9;
-            return std::all_of (l.begin (), l.end (), [lowest] (const RV_Vector3D& p) { return std::fabs (p.z - lowest) < SameHeight; });
+            return std::all_of (l.begin (), l.end (), [lowest] (const RV_Vector3D& p) { return std::fabs (p.z - lowest) < RoofTol::LevelRounding; });
         };
         bool foldsBack = false;
-        for (const auto& l : loops)
-            foldsBack = foldsBack || (contourloops::LoopArea (l) < MinContourArea && atEaves (l));
+        std::vector<std::vector<RV_Vector3D>> dropped;
+        for (const auto& l : loops) {
+            if (contourloops::LoopArea (l) < MinContourArea) {
+                foldsBack = foldsBack || atEaves (l);
+                dropped.push_back (l);
+            }
+        }
         loops.erase (std::remove_if (loops.begin (), loops.end (),
                                      [] (const auto& l) { return contourloops::LoopArea (l) < MinContourArea; }),
                      loops.end ());
@@ -257,7 +261,7 @@ void Tiling::FindPinched ()
             continue;       // nothing left with area: the vanished polygons' rule
         std::stable_sort (loops.begin (), loops.end (),
                           [] (const auto& l, const auto& r) { return contourloops::LoopArea (l) > contourloops::LoopArea (r); });
-        pinched.push_back ({i, std::move (loops), foldsBack});
+        pinched.push_back ({i, std::move (loops), std::move (dropped), foldsBack});
     }
 }
 

@@ -69,6 +69,7 @@ struct CheckerEdgeIndex;
 struct PinchedPolygon {
     unsigned long                         poly;
     std::vector<std::vector<RV_Vector3D>> loops;
+    std::vector<std::vector<RV_Vector3D>> dropped;             // the loops without a plane's area
     bool                                  foldsBack = false;   // along an eave and back: a loop without area went
 };
 

@@ -43,6 +43,15 @@ constexpr double SharedNode = 0.01;
 // order, and a face that small is a point at the edge analysis's resolution.
 constexpr double MinPlaneArea = 1e-4;
 
+// A face smaller than a plane (MinPlaneArea) that rises from its lowest corner, with its
+// corners within this of each other (3D distance), is one node as a whole: the face of a
+// bump a centimetre or two across. Left out, it would leave a hole among its neighbours.
+constexpr double SmallFaceSpan = 2.0 * SharedNode;
+
+// Two heights are one level within this (metres): rounding. The ends of an eave or a ridge,
+// the corners of a loop at a plane's eaves.
+constexpr double LevelRounding = 1e-9;
+
 // Two plan points are the same point, per axis (EquPoint2D).
 constexpr double Point2D = 0.001;
 

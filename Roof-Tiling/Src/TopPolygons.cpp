@@ -19,11 +19,20 @@ bool SameModelVertex (const API_Coord3D& p, const API_Coord3D& q)
 }
 
 // The plan-independent area of a top polygon's outer contour (its first), with its
-// vertices where their nodes are (at[], from the polygon's first point on), and whether
-// every two of them lie as close as the vertices of one model vertex may.
+// vertices where their nodes are (at[], from the polygon's first point on): whether every
+// two of them lie as close as the vertices of one model vertex may, whether one lies above
+// the lowest, and the greatest distance between two.
 struct FaceSize {
     double area = 0.0;
     bool   compact = true;
+    bool   rises = false;
+    double span = 0.0;
+
+    // Left smaller than a plane can be, the face is one node as a whole.
+    bool OneNode () const
+    {
+        return area < RoofTol::MinPlaneArea && (compact || (rises && span <= RoofTol::SmallFaceSpan));
+    }
 };
 
 FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_Coord3D>& at)
@@ -42,15 +51,28 @@ FaceSize OuterSize (const TopPolygon& top, size_t first, const std::vector<API_C
         for (size_t j = i + 1; j < corners.size () && size.compact; ++j)
             size.compact = SameModelVertex (corners[i], corners[j]);
     }
+    double low = corners.empty () ? 0.0 : corners.front ().z;
+    double high = low;
+    for (size_t i = 0; i < corners.size (); ++i) {
+        low = std::min (low, corners[i].z);
+        high = std::max (high, corners[i].z);
+        for (size_t j = i + 1; j < corners.size (); ++j) {
+            const double dx = corners[i].x - corners[j].x, dy = corners[i].y - corners[j].y, dz = corners[i].z - corners[j].z;
+            size.span = std::max (size.span, std::sqrt (dx * dx + dy * dy + dz * dz));
+        }
+    }
+    size.rises = high - low >= RoofTol::LevelRounding;
     return size;
 }
 
 // Every plane around a cluster of near skeleton nodes drops the same short edges and keeps
-// the same corner. A face left smaller than a plane can be, whose corners lie as close as
-// those of one model vertex (the face of a small bump), is one node as a whole: its
-// neighbours then meet across it instead of each keeping an edge of it. One with corners
-// further apart (the tip of a finger 1.8 cm wide) stays: as one node it would move the
-// walls beside it further than the join moves any vertex.
+// the same corner. A face left smaller than a plane can be is one node as a whole where its
+// corners lie as close as those of one model vertex (the face of a small bump), or where it
+// rises and spans no more than RoofTol::SmallFaceSpan (the side of a bump 1.5 cm across):
+// its neighbours then meet across it. Left out instead, it left a hole, and the edges of its
+// neighbours around it were free. A level face (a sliver along the eaves) or a larger one
+// stays: as one node it would move the walls beside it further than the join moves any
+// vertex.
 void JoinNearVertices (std::vector<TopPolygon>& tops)
 {
     std::vector<API_Coord3D> points;
@@ -89,7 +111,7 @@ void JoinNearVertices (std::vector<TopPolygon>& tops)
                 }
                 k += 2;
             }
-            if (!single && size.area < RoofTol::MinPlaneArea && size.compact) {
+            if (!single && size.OneNode ()) {
                 std::vector<size_t> members;
                 for (size_t m = first; m < k; ++m)
                     members.push_back (node[m]);

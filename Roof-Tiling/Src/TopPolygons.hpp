@@ -34,7 +34,8 @@ inline bool SameNode (const API_Coord3D& p, const API_Coord3D& q)
 // depend on which way the roof faces: vertices that are one model vertex (within 1 cm per
 // axis, taken transitively) all move to the same node, at pointclusters::ClusterNodes, and
 // a face whose outer contour is left smaller than a plane (RoofTol::MinPlaneArea) with its
-// corners as close as those of one model vertex is one node as a whole. Then a contour that runs
+// corners as close as those of one model vertex, or rising and spanning no more than
+// RoofTol::SmallFaceSpan, is one node as a whole. Then a contour that runs
 // through one node twice is cut there into simple loops; loops that enclose no plane's
 // area go. The largest loop of an outer contour stays the polygon's, the others become
 // polygons of the same normal; a hole keeps its loops. Edges whose ends are one node go.

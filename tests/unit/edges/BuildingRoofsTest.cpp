@@ -341,6 +341,23 @@ const std::vector<ReducedOutline>& ReducedOutlines ()
         {"a bridge 9 mm thick below a slot", 278.522433068,
          {{3.996446, 22.104689}, {5.330313, 22.120793}, {33.402200, 0.000000}, {36.589093, 31.568609},
           {5.306454, 22.257960}, {5.306454, 22.129454}, {5.292385, 22.129372}, {5.292385, 24.765824}}},
+        // A bump 1.5 cm out and 2.1 cm wide beside a jog of 4 mm: its underside's face, left a
+        // triangle under 1 cm² once the checks shared its corners, went, and the faces around
+        // it were left open round a hole 1.5 cm wide (22, and 11 for its top),
+        {"a bump whose face vanished in the checks", 106.514444071,
+         {{20.447555, 13.394296}, {20.438957, 18.712638}, {20.453634, 18.712638}, {20.453542, 18.734056},
+          {20.443256, 18.734206}, {20.443256, 22.739735}, {20.606496, 39.681820}, {2.321643, 43.906761}}},
+        // a bump 1.5 by 2.3 cm above a jog of 6 mm, whose underside's face was a loop under
+        // 1 cm² of a plane the checks cut into its loops, and left out with it;
+        {"a bump whose face was cut off as a loop", 305.722030757,
+         {{14.640492, 0.000000}, {20.935634, 0.000000}, {37.913082, 31.038442}, {29.840224, 31.437613},
+          {29.846298, 31.038442}, {29.831695, 31.038442}, {29.831442, 31.015722}, {29.843261, 31.015722},
+          {29.843261, 28.413168}}},
+        // and a bump 1.7 by 2 cm at a wall's end, whose side's face was left under 1 cm² as
+        // the roof was read, and dropped there.
+        {"a bump whose face was dropped as read", 45.8620326528,
+         {{14.115638, 0.000000}, {13.897654, 15.744125}, {6.909950, 5.533288}, {6.893416, 5.533288},
+          {6.893752, 5.512941}, {6.932579, 5.513590}}},
     };
     return reduced;
 }
