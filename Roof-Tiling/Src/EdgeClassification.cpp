@@ -323,11 +323,6 @@ void TakeCheckedPositions (myRoof_T& plane, const TilePoly_T& poly)
     SetVertices (plane, positions, closing);
 }
 
-bool IsVanished (const Tiling& checker, unsigned long j)
-{
-    return std::find (checker.Vanished ().begin (), checker.Vanished ().end (), j) != checker.Vanished ().end ();
-}
-
 // The directed edges of a set of planes, by their ends' exact positions.
 class PlaneEdges {
 public:
@@ -414,7 +409,7 @@ public:
     bool Empty () const { return faces.empty (); }
 
     // Moves the planes' vertices to their nodes; a vertex that then repeats the one before it
-    // goes, and so does a hole left with no area. Gives the planes changed.
+    // goes, and so does a hole left with no area. Gives the planes changed, in order.
     std::vector<GS::UIndex> Apply (const std::vector<GS::UIndex>& planes) const
     {
         std::unordered_map<pointclusters::ExactKey, size_t, pointclusters::ExactKeyHash> index;
@@ -481,6 +476,7 @@ public:
                 changed.push_back (p);
             }
         }
+        std::sort (changed.begin (), changed.end ());
         return changed;
     }
 
@@ -548,9 +544,12 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
                 TakeCheckedPositions (roofs[planeOf[j]], allPolys[j]);
             // A small plane that vanished is one node, where its neighbours would otherwise
             // be left open around it; a neighbour that leaves without area goes as well.
+            std::vector<bool> gone (nPolys, false);
+            for (unsigned long j : checker.Vanished ())
+                gone[j] = true;
             std::vector<GS::UIndex> remaining;
             for (unsigned long j = 0; j < nPolys; ++j) {
-                if (!IsVanished (checker, j))
+                if (!gone[j])
                     remaining.push_back (planeOf[j]);
             }
             const PlaneEdges edges (remaining);
@@ -561,16 +560,15 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
                     holes.Add (corners);
             }
             const std::vector<GS::UIndex> closed = holes.Empty () ? std::vector<GS::UIndex> () : holes.Apply (remaining);
-            std::vector<unsigned long> gone = checker.Vanished ();
             for (unsigned long j = 0; j < nPolys; ++j) {
-                if (!IsVanished (checker, j) && std::find (closed.begin (), closed.end (), planeOf[j]) != closed.end () &&
-                    OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea)
-                    gone.push_back (j);
+                if (std::binary_search (closed.begin (), closed.end (), planeOf[j]) && OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea)
+                    gone[j] = true;
             }
-            std::sort (gone.begin (), gone.end ());
-            for (auto j = gone.rbegin (); j != gone.rend (); ++j) {
-                vanished.push_back (planeOf[*j]);
-                planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (*j));
+            for (unsigned long j = nPolys; j-- > 0;) {
+                if (!gone[j])
+                    continue;
+                vanished.push_back (planeOf[j]);
+                planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (j));
             }
             continue;
         }
@@ -616,7 +614,7 @@ bool ClassifySelected (std::vector<GS::UIndex>& vanished, PlanesInFrames& frames
                 }
                 const std::vector<GS::UIndex> closed = holes.Empty () ? std::vector<GS::UIndex> () : holes.Apply (remaining);
                 for (size_t j = planeOf.size (); j-- > 0;) {
-                    if (std::find (closed.begin (), closed.end (), planeOf[j]) != closed.end () && OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea) {
+                    if (std::binary_search (closed.begin (), closed.end (), planeOf[j]) && OuterArea (roofs[planeOf[j]]) < RoofTol::MinPlaneArea) {
                         vanished.push_back (planeOf[j]);
                         planeOf.erase (planeOf.begin () + static_cast<std::ptrdiff_t> (j));
                     }
